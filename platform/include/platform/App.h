@@ -1,0 +1,49 @@
+// The application object, message boxes and the process-wide services of the layer.
+#pragma once
+
+#include "platform/Wnd.h"
+
+#include <string>
+
+class CWinApp {
+public:
+    explicit CWinApp(const char* appName);
+    virtual ~CWinApp();
+
+    // Runs the program: InitInstance, then the message loop while a main window is open.
+    int Run(int argc, char** argv);
+    virtual BOOL InitInstance() { return FALSE; }
+    virtual int ExitInstance() { return 0; }
+
+    HICON LoadIcon(UINT resourceId) const;
+    const std::string& AppName() const { return m_strAppName; }
+
+    CWnd* m_pMainWnd = nullptr;
+
+private:
+    std::string m_strAppName;
+};
+
+CWinApp* AfxGetApp();
+const char* AfxGetAppName();
+CWnd* AfxGetMainWnd();
+
+int AfxMessageBox(const std::string& text, UINT type = MB_OK, UINT helpId = 0);
+
+namespace platform {
+
+// Makes sure the layer's application exists (programs get it from CWinApp::Run;
+// tests and tools call this first).
+void InitApplication();
+
+// Runs queued work: posted messages, timers that are due and screen updates.
+void ProcessPendingEvents();
+
+// Runs the message loop until quit is asked or every top-level window is gone.
+int RunMessageLoop();
+void PostQuitMessage(int exitCode);
+
+// Shows a message box (or hands it to the test's hook) and answers the button chosen.
+int ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type);
+
+}  // namespace platform

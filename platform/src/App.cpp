@@ -1,0 +1,111 @@
+#include "platform/App.h"
+
+#include "DcInternal.h"
+#include "Native.h"
+#include "Queue.h"
+#include "Timers.h"
+#include "UiHookState.h"
+#include "platform/Gdi.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cassert>
+
+namespace {
+
+CWinApp* g_app = nullptr;
+int g_argc = 1;
+char g_arg0[] = "app";
+char* g_argv[] = {g_arg0, nullptr};
+
+QMessageBox::StandardButtons ButtonsOf(UINT type) {
+    switch (type & 0xF) {
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+int ResultOf(int button) {
+    switch (button) {
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDOK;
+    }
+}
+
+QMessageBox::Icon IconOf(UINT type) {
+    switch (type & 0xF0) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+namespace platform {
+
+void InitApplication() {
+    if (!QCoreApplication::instance()) {
+        new QApplication(g_argc, g_argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    detail::CreateDispatcher();
+}
+
+void ProcessPendingEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int RunMessageLoop() { return QApplication::exec(); }
+
+void PostQuitMessage(int exitCode) { QCoreApplication::exit(exitCode); }
+
+int ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) {
+    if (const auto& hook = detail::MessageBoxHook()) return hook(MessageBoxRequest{owner, text, caption, type});
+    QWidget* parent = owner && detail::IsValid(owner->m_hWnd) ? owner->m_hWnd->widget : nullptr;
+    QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), ButtonsOf(type),
+                    parent);
+    return ResultOf(box.exec());
+}
+
+}  // namespace platform
+
+CWinApp::CWinApp(const char* appName) : m_strAppName(appName) {
+    assert(!g_app);
+    g_app = this;
+}
+
+CWinApp::~CWinApp() { g_app = nullptr; }
+
+int CWinApp::Run(int argc, char** argv) {
+    if (argc > 0) g_argv[0] = argv[0];
+    platform::InitApplication();
+    QCoreApplication::setApplicationName(QString::fromStdString(m_strAppName));
+    const int code = InitInstance() ? platform::RunMessageLoop() : 0;
+    const int exitCode = ExitInstance();
+    return code ? code : exitCode;
+}
+
+HICON CWinApp::LoadIcon(UINT resourceId) const { return LoadIconResource(resourceId); }
+
+CWinApp* AfxGetApp() { return g_app; }
+const char* AfxGetAppName() { return g_app ? g_app->AppName().c_str() : ""; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+int AfxMessageBox(const std::string& text, UINT type, UINT) {
+    return platform::ShowMessageBox(AfxGetMainWnd(), text, AfxGetAppName(), type);
+}
+
+short GetKeyState(int vk) {
+    const UINT flags = platform::detail::MouseKeyFlags();
+    const bool down = (vk == static_cast<int>(VK_SHIFT) && (flags & MK_SHIFT)) ||
+                      (vk == static_cast<int>(VK_CONTROL) && (flags & MK_CONTROL));
+    return down ? static_cast<short>(0x8000) : 0;
+}

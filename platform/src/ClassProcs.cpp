@@ -1,0 +1,325 @@
+// The default processing of each kind of window: what the system's window classes
+// do when a handler passes a message on.
+#include "DcInternal.h"
+#include "Native.h"
+#include "Timers.h"
+#include "WndWidget.h"
+#include "platform/Gdi.h"
+#include "platform/Menu.h"
+#include "platform/WindowDC.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace platform::detail {
+namespace {
+
+bool IsChild(HWND h) { return (h->style & WS_CHILD) && h->parent; }
+DWORD ButtonType(HWND h) { return h->style & BS_TYPEMASK; }
+bool IsOwnerDraw(HWND h) { return ButtonType(h) == BS_OWNERDRAW; }
+
+CPoint PointOf(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
+bool Inside(HWND h, LPARAM lp) {
+    const CPoint p = PointOf(lp);
+    return p.x >= 0 && p.y >= 0 && p.x < h->widget->width() && p.y < h->widget->height();
+}
+
+void Repaint(HWND h) {
+    h->invalid = true;
+    h->widget->update();
+}
+
+void SetText(HWND h, const std::string& text) {
+    h->text = text;
+    if (auto* edit = qobject_cast<QLineEdit*>(h->inner.data())) {
+        edit->setText(QString::fromStdString(text));
+    } else if (auto* combo = qobject_cast<QComboBox*>(h->inner.data()); combo && combo->isEditable()) {
+        combo->setEditText(QString::fromStdString(text));
+    }
+    if (h->widget->isWindow()) h->widget->setWindowTitle(QString::fromStdString(text));
+    Repaint(h);
+}
+
+std::string GetText(HWND h) {
+    if (auto* edit = qobject_cast<QLineEdit*>(h->inner.data())) return edit->text().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(h->inner.data())) return combo->currentText().toStdString();
+    return h->text;
+}
+
+void SetFontOf(HWND h, CFont* font, bool redraw) {
+    h->font = font;
+    if (font) {
+        LOGFONT lf{};
+        font->GetLogFont(&lf);
+        h->widget->setFont(ToQFont(lf));
+    }
+    if (redraw) Repaint(h);
+}
+
+// Paints a standard (not owner-drawn) button with the style's look.
+void PaintStandardButton(HWND h, CPaintDC&) {
+    QPainter p(&h->surface);
+    QStyle* style = QApplication::style();
+    const DWORD type = ButtonType(h);
+    if (type == BS_GROUPBOX) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(h->widget);
+        opt.text = QString::fromStdString(h->text);
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        opt.textAlignment = Qt::AlignLeft;
+        style->drawComplexControl(QStyle::CC_GroupBox, &opt, &p, h->widget);
+        return;
+    }
+    QStyleOptionButton opt;
+    opt.initFrom(h->widget);
+    opt.text = QString::fromStdString(h->text);
+    if (h->pressed) opt.state |= QStyle::State_Sunken;
+    else opt.state |= QStyle::State_Raised;
+    if (h->check) opt.state |= QStyle::State_On;
+    else opt.state |= QStyle::State_Off;
+    if (GetFocusHandle() == h) opt.state |= QStyle::State_HasFocus;
+    const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
+    const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    const QStyle::ControlElement element = check   ? QStyle::CE_CheckBox
+                                           : radio ? QStyle::CE_RadioButton
+                                                   : QStyle::CE_PushButton;
+    style->drawControl(element, &opt, &p, h->widget);
+}
+
+void PaintButton(HWND h) {
+    CPaintDC dc(h->wnd);
+    if (!IsOwnerDraw(h)) {
+        PaintStandardButton(h, dc);
+        return;
+    }
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = ODT_BUTTON;
+    dis.CtlID = h->id;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = (h->pressed ? ODS_SELECTED : 0) | ((h->style & WS_DISABLED) ? ODS_DISABLED : 0) |
+                    (GetFocusHandle() == h ? ODS_FOCUS : 0);
+    dis.hwndItem = h;
+    dis.pDC = &dc;
+    h->wnd->GetClientRect(&dis.rcItem);
+    if (CWnd* parent = CWnd::FromHandle(h->parent)) {
+        parent->SendMessage(WM_DRAWITEM, h->id, reinterpret_cast<LPARAM>(&dis));
+    }
+}
+
+void PaintStatic(HWND h) {
+    CPaintDC dc(h->wnd);
+    CRect rc;
+    h->wnd->GetClientRect(&rc);
+    if ((h->style & 0x1F) == SS_ICON) {
+        if (h->bigIcon) dc.DrawIcon(0, 0, h->bigIcon);
+        return;
+    }
+    CFont* old = h->font ? dc.SelectObject(h->font) : nullptr;
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetSysColor((h->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    const DWORD align = h->style & 0x3;
+    UINT flags = align == SS_CENTER ? DT_CENTER : align == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+    flags |= (h->style & SS_CENTERIMAGE) ? (DT_SINGLELINE | DT_VCENTER) : DT_WORDBREAK;
+    dc.DrawText(h->text, rc, flags);
+    if (old) dc.SelectObject(old);
+}
+
+// Press, drag and release of a standard button.
+LRESULT ButtonMouse(HWND h, UINT message, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDBLCLK:
+        if (IsOwnerDraw(h) || (h->style & BS_NOTIFY) || ButtonType(h) == BS_RADIOBUTTON) {
+            NotifyParent(h, BN_DOUBLECLICKED);
+            return 0;
+        }
+        [[fallthrough]];
+    case WM_LBUTTONDOWN:
+        h->wnd->SetCapture();
+        h->wnd->SetFocus();
+        h->pressed = true;
+        Repaint(h);
+        return 0;
+    case WM_LBUTTONUP: {
+        const bool wasPressed = h->pressed;
+        h->pressed = false;
+        if (CaptureHandle() == h) SetCaptureHandle(nullptr);
+        Repaint(h);
+        if (wasPressed && Inside(h, lParam)) {
+            if (ButtonType(h) == BS_AUTOCHECKBOX) h->check = !h->check;
+            if (ButtonType(h) == BS_AUTORADIOBUTTON) h->check = 1;
+            NotifyParent(h, BN_CLICKED);
+        }
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
+LRESULT ButtonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: PaintButton(h); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP: return ButtonMouse(h, message, lParam);
+    case WM_CAPTURECHANGED:
+        h->pressed = false;
+        Repaint(h);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) {
+            h->pressed = true;
+            Repaint(h);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && h->pressed) {
+            h->pressed = false;
+            Repaint(h);
+            NotifyParent(h, BN_CLICKED);
+        }
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: Repaint(h); return 0;
+    case BM_GETCHECK: return h->check;
+    case BM_SETCHECK:
+        h->check = static_cast<int>(wParam);
+        Repaint(h);
+        return 0;
+    default: return -1;
+    }
+}
+
+LRESULT StaticProc(HWND h, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+    case WM_PAINT: PaintStatic(h); return 0;
+    case WM_LBUTTONDOWN:
+        if (h->style & SS_NOTIFY) NotifyParent(h, STN_CLICKED);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (h->style & SS_NOTIFY) NotifyParent(h, STN_DBLCLK);
+        return 0;
+    default: return -1;
+    }
+}
+
+// Edits and lists: the Qt editor inside does the work.
+LRESULT EditorProc(HWND h, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_RBUTTONDOWN:
+        MarkPassToNative();
+        return 0;
+    case WM_SETFOCUS:
+        if (h->kind == WindowKind::Edit) NotifyParent(h, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        if (h->kind == WindowKind::Edit) NotifyParent(h, EN_KILLFOCUS);
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (h->kind == WindowKind::ComboBox) {
+            MarkPassToNative();
+            return 0;
+        }
+        return -1;
+    default: return -1;
+    }
+}
+
+void ShowSystemMenu(HWND h, LPARAM lParam) {
+    CMenu* menu = h->wnd->GetSystemMenu(FALSE);
+    if (!menu) return;
+    CPoint at = PointOf(lParam);
+    if (lParam == -1) {
+        at = CPoint(h->widget->width() / 2, h->widget->height() / 2);
+        h->wnd->ClientToScreen(&at);
+    }
+    const UINT command = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, h->wnd));
+    if (command && IsValid(h)) h->wnd->SendMessage(WM_SYSCOMMAND, command, MAKELPARAM(at.x, at.y));
+}
+
+LRESULT KindProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (h->kind) {
+    case WindowKind::Button: return ButtonProc(h, message, wParam, lParam);
+    case WindowKind::Static: return StaticProc(h, message, wParam, lParam);
+    case WindowKind::Edit:
+    case WindowKind::ComboBox: return EditorProc(h, message, wParam, lParam);
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+void NotifyParent(HWND h, UINT code) {
+    if (CWnd* parent = CWnd::FromHandle(h->parent)) {
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<int>(h->id), static_cast<int>(code)),
+                            reinterpret_cast<LPARAM>(h));
+    }
+}
+
+LRESULT DefaultProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const LRESULT r = KindProc(h, message, wParam, lParam); r != -1) return r;
+    switch (message) {
+    case WM_SETTEXT: SetText(h, *reinterpret_cast<const std::string*>(lParam)); return 1;
+    case WM_GETTEXT: *reinterpret_cast<std::string*>(lParam) = GetText(h); return 1;
+    case WM_SETFONT: SetFontOf(h, reinterpret_cast<CFont*>(wParam), lParam != 0); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(h->font);
+    case WM_PAINT: {
+        CPaintDC dc(h->wnd);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        CRect rc;
+        h->wnd->GetClientRect(&rc);
+        reinterpret_cast<CDC*>(wParam)->FillSolidRect(rc, BackgroundColor(h));
+        return 1;
+    }
+    case WM_ENABLE: Repaint(h); return 0;
+    case WM_MOUSEWHEEL:
+        if (IsChild(h)) return CWnd::FromHandle(h->parent)->SendMessage(message, wParam, lParam);
+        return 0;
+    case WM_RBUTTONUP: {
+        CPoint p = PointOf(lParam);
+        h->wnd->ClientToScreen(&p);
+        h->wnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(p.x, p.y));
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_F10 && (MouseKeyFlags() & MK_SHIFT)) {
+            h->wnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), -1);
+        }
+        return 0;
+    case WM_CONTEXTMENU:
+        if (IsChild(h)) return CWnd::FromHandle(h->parent)->SendMessage(message, wParam, lParam);
+        ShowSystemMenu(h, lParam);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: h->wnd->SendMessage(WM_CLOSE); break;
+        case SC_MINIMIZE: h->widget->showMinimized(); break;
+        case SC_RESTORE: h->widget->showNormal(); break;
+        default: break;
+        }
+        return 0;
+    case WM_CLOSE:
+        if (h->kind == WindowKind::Dialog) {
+            h->wnd->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        } else {
+            h->wnd->DestroyWindow();
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+}  // namespace platform::detail

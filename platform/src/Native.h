@@ -1,0 +1,105 @@
+// Internals shared by the layer's modules: the native window behind an HWND and
+// the hooks the drawing code uses to reach a window's backing image.
+#pragma once
+
+#include "platform/Types.h"
+#include "platform/Wnd.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class CFont;
+class CMenu;
+
+// What a window does by default: the behaviour of its window class.
+enum class WindowKind { Generic, Dialog, Static, Button, Edit, ComboBox, IpAddress };
+
+class WndWidget;
+
+struct NativeWindow {
+    CWnd* wnd = nullptr;                  // the object messages go to
+    std::unique_ptr<CWnd> defaultObject;  // the layer's own object for a template control
+    WndWidget* widget = nullptr;
+    QPointer<QWidget> inner;              // the Qt editor inside edits and lists
+    WindowKind kind = WindowKind::Generic;
+    HWND parent = nullptr;
+    UINT id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string text;
+    CFont* font = nullptr;
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    QImage surface;
+    bool invalid = true;
+    bool eraseNeeded = true;
+    bool trackLeave = false;
+    bool trackHover = false;
+    bool destroying = false;
+    // Button state kept by the default processing.
+    bool pressed = false;
+    int check = 0;
+    std::unique_ptr<CMenu> systemMenu;
+    std::unique_ptr<CFont> ownedFont;  // a dialog's template font
+};
+
+namespace platform::detail {
+
+// Creates the native window for wnd (already the owner object) as a child of parent
+// (or top level when parent is null). Client rectangle in parent client coordinates.
+HWND CreateNative(CWnd* wnd, WindowKind kind, const std::string& text, DWORD style, DWORD exStyle,
+                  const CRect& rect, HWND parent, UINT id);
+void DestroyNative(HWND hWnd);
+bool IsValid(HWND hWnd);
+WindowKind KindFromClassName(const char* className);
+
+// Runs a message through the pre-translation walk, then to its window. Used for
+// input and posted messages, as the message loop does.
+void DispatchQueued(const MSG& msg);
+
+// The message currently handled on the user-interface thread.
+void PushCurrentMessage(const MSG& msg);
+void PopCurrentMessage();
+
+// The backing image: client-sized, Format_RGB32. Every DC of the window draws here;
+// the screen only shows it.
+QImage& Surface(HWND hWnd);
+void SurfaceDrawn(HWND hWnd);
+bool BeginPaintState(HWND hWnd);
+COLORREF BackgroundColor(HWND hWnd);
+
+// Sends WM_PAINT now when the window is invalid.
+void PaintIfInvalid(HWND hWnd);
+
+// The default processing of a window by its kind.
+LRESULT DefaultProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Set by the default processing of a key, character or mouse message of an edit or a
+// list: the Qt editor inside then handles the event itself.
+void MarkPassToNative();
+bool TakePassToNative();
+
+// Sends WM_COMMAND with a notification code from a control to its parent.
+void NotifyParent(HWND hWnd, UINT code);
+
+// Pixel sizes of a dialog template font: average character width and height.
+CSize BaseUnits(const std::string& face, int pointSize);
+
+// The window with the keyboard focus as the programs see it.
+void SetFocusHandle(HWND hWnd);
+
+// Mouse capture as the programs see it.
+HWND CaptureHandle();
+void SetCaptureHandle(HWND hWnd);
+
+// Thrown by a failed data exchange and caught by UpdateData.
+struct DataExchangeFailed {};
+
+// The keyboard state of the last input event.
+UINT MouseKeyFlags();
+
+}  // namespace platform::detail

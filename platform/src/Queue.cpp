@@ -1,0 +1,74 @@
+#include "Queue.h"
+
+#include "Timers.h"
+#include "platform/App.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+
+#include <vector>
+
+namespace platform::detail {
+namespace {
+
+const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::User + 17);
+
+class MessageEvent : public QEvent {
+public:
+    MessageEvent(const MSG& m, std::uint64_t serial) : QEvent(kMessageEvent), msg(m), timerSerial(serial) {}
+    MSG msg;
+    std::uint64_t timerSerial;
+};
+
+class Dispatcher : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != kMessageEvent) return QObject::event(e);
+        auto* me = static_cast<MessageEvent*>(e);
+        if (me->timerSerial && !TimerDelivered(me->msg.hwnd, me->timerSerial)) return true;
+        if (IsValid(me->msg.hwnd)) DispatchQueued(me->msg);
+        return true;
+    }
+};
+
+Dispatcher* g_dispatcher = nullptr;
+thread_local std::vector<MSG> t_current;
+bool g_passToNative = false;
+
+}  // namespace
+
+void CreateDispatcher() {
+    if (!g_dispatcher) g_dispatcher = new Dispatcher;
+}
+
+void PostToQueue(const MSG& msg, std::uint64_t timerSerial) {
+    QCoreApplication::postEvent(g_dispatcher, new MessageEvent(msg, timerSerial));
+}
+
+bool OnUiThread() { return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+void DispatchQueued(const MSG& msg) {
+    MSG m = msg;
+    m.time = static_cast<DWORD>(ClockNow());
+    for (HWND h = m.hwnd; h; h = h->parent) {
+        if (!IsValid(h)) return;
+        if (h->wnd && h->wnd->PreTranslateMessage(&m)) return;
+        if (!(h->style & WS_CHILD)) break;
+    }
+    if (IsValid(m.hwnd) && m.hwnd->wnd) m.hwnd->wnd->SendMessage(m.message, m.wParam, m.lParam);
+}
+
+void PushCurrentMessage(const MSG& msg) { t_current.push_back(msg); }
+void PopCurrentMessage() { t_current.pop_back(); }
+
+void MarkPassToNative() { g_passToNative = true; }
+bool TakePassToNative() {
+    const bool pass = g_passToNative;
+    g_passToNative = false;
+    return pass;
+}
+
+const MSG* CurrentMessage() { return t_current.empty() ? nullptr : &t_current.back(); }
+
+}  // namespace platform::detail

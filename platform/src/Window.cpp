@@ -1,0 +1,193 @@
+// Native windows: creation, the handle registry, destruction, backing images.
+#include "Native.h"
+
+#include "DcInternal.h"
+#include "Timers.h"
+#include "WndWidget.h"
+#include "platform/Gdi.h"
+#include "platform/App.h"
+#include "platform/Menu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <cassert>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+
+namespace platform::detail {
+namespace {
+
+std::mutex g_registryLock;
+std::unordered_set<HWND> g_registry;
+HWND g_focus = nullptr;
+HWND g_capture = nullptr;
+
+void Register(HWND h) {
+    std::lock_guard lock(g_registryLock);
+    g_registry.insert(h);
+}
+
+void Unregister(HWND h) {
+    std::lock_guard lock(g_registryLock);
+    g_registry.erase(h);
+}
+
+void CreateInner(HWND h) {
+    QWidget* inner = nullptr;
+    if (h->kind == WindowKind::Edit) {
+        auto* edit = new QLineEdit(h->widget);
+        edit->setFrame((h->style & WS_BORDER) || (h->exStyle & WS_EX_CLIENTEDGE));
+        edit->setReadOnly(h->style & ES_READONLY);
+        edit->setAlignment(h->style & ES_RIGHT    ? Qt::AlignRight
+                           : h->style & ES_CENTER ? Qt::AlignHCenter
+                                                  : Qt::AlignLeft);
+        edit->setText(QString::fromStdString(h->text));
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [h] {
+            if (IsValid(h)) NotifyParent(h, EN_CHANGE);
+        });
+        inner = edit;
+    } else if (h->kind == WindowKind::ComboBox) {
+        auto* combo = new QComboBox(h->widget);
+        combo->setEditable((h->style & 0x3) == CBS_DROPDOWN);
+        QObject::connect(combo, &QComboBox::activated, combo, [h] {
+            if (IsValid(h)) NotifyParent(h, CBN_SELCHANGE);
+        });
+        inner = combo;
+    }
+    if (!inner) return;
+    inner->setFocusPolicy(Qt::StrongFocus);
+    h->inner = inner;
+    h->widget->SetInner(inner);
+}
+
+void Collect(HWND h, std::vector<HWND>& out) {
+    out.push_back(h);
+    for (QObject* child : h->widget->children()) {
+        if (auto* w = dynamic_cast<WndWidget*>(child); w && w->Handle()) Collect(w->Handle(), out);
+    }
+}
+
+}  // namespace
+
+WindowKind KindFromClassName(const char* className) {
+    struct Name {
+        const char* name;
+        WindowKind kind;
+    };
+    static constexpr Name kNames[] = {
+        {"STATIC", WindowKind::Static},     {"BUTTON", WindowKind::Button},
+        {"EDIT", WindowKind::Edit},         {"COMBOBOX", WindowKind::ComboBox},
+        {"#32770", WindowKind::Dialog},     {"SysIPAddress32", WindowKind::IpAddress},
+    };
+    for (const Name& n : kNames) {
+        if (className && strcasecmp(className, n.name) == 0) return n.kind;
+    }
+    return WindowKind::Generic;
+}
+
+HWND CreateNative(CWnd* wnd, WindowKind kind, const std::string& text, DWORD style, DWORD exStyle,
+                  const CRect& rect, HWND parent, UINT id) {
+    platform::InitApplication();
+    auto* h = new NativeWindow;
+    h->wnd = wnd;
+    h->kind = kind;
+    h->parent = parent;
+    h->id = id;
+    h->style = style;
+    h->exStyle = exStyle;
+    h->text = text;
+    const bool topLevel = parent == nullptr || !(style & WS_CHILD);
+    QWidget* parentWidget = parent ? parent->widget : nullptr;
+    h->widget = new WndWidget(h, parentWidget, topLevel);
+    if (topLevel) {
+        h->widget->setWindowTitle(QString::fromStdString(text));
+        if (parentWidget) h->widget->setWindowFlag(Qt::Dialog);
+    }
+    if (kind == WindowKind::Static && !(style & SS_NOTIFY)) {
+        // A plain label lets the mouse through to the window under it.
+        h->widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (kind == WindowKind::Button && (style & BS_TYPEMASK) == BS_GROUPBOX) {
+        h->widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    h->surface = QImage(QSize(std::max(1, rect.Width()), std::max(1, rect.Height())), QImage::Format_RGB32);
+    const COLORREF bg = BackgroundColor(h);
+    h->surface.fill(QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
+    h->widget->setGeometry(rect.left, rect.top, std::max(1, rect.Width()), std::max(1, rect.Height()));
+    Register(h);
+    wnd->m_hWnd = h;
+    CreateInner(h);
+    if (style & WS_DISABLED) h->widget->setEnabled(false);
+    if (style & WS_VISIBLE) h->widget->show();
+    return h;
+}
+
+void DestroyNative(HWND h) {
+    if (!IsValid(h) || h->destroying) return;
+    std::vector<HWND> all;
+    Collect(h, all);
+    for (HWND w : all) w->destroying = true;
+    // WM_DESTROY goes to the parent before its children, as they are still whole.
+    for (HWND w : all) {
+        if (w->wnd) w->wnd->SendMessage(WM_DESTROY);
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        HWND w = *it;
+        StopWindowTimers(w);
+        if (g_focus == w) g_focus = nullptr;
+        if (g_capture == w) g_capture = nullptr;
+        Unregister(w);
+        w->widget->Detach();
+        CWnd* owner = w->wnd;
+        w->wnd = nullptr;
+        if (owner) {
+            owner->m_hWnd = nullptr;
+            owner->PostNcDestroy();
+        }
+    }
+    h->widget->hide();
+    delete h->widget;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+}
+
+bool IsValid(HWND h) {
+    if (!h) return false;
+    std::lock_guard lock(g_registryLock);
+    return g_registry.count(h) != 0;
+}
+
+QImage& Surface(HWND h) { return h->surface; }
+
+void SurfaceDrawn(HWND h) {
+    if (IsValid(h)) h->widget->update();
+}
+
+bool BeginPaintState(HWND h) {
+    h->invalid = false;
+    const bool erase = h->eraseNeeded;
+    h->eraseNeeded = false;
+    return erase;
+}
+
+COLORREF BackgroundColor(HWND h) {
+    return h->kind == WindowKind::Edit ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE);
+}
+
+void PaintIfInvalid(HWND h) {
+    if (IsValid(h) && h->invalid && h->wnd && h->kind != WindowKind::Edit && h->kind != WindowKind::ComboBox) {
+        h->wnd->SendMessage(WM_PAINT);
+        // A handler that painted nothing still leaves the window valid.
+        if (IsValid(h)) h->invalid = false;
+    }
+}
+
+void SetFocusHandle(HWND h) { g_focus = h; }
+HWND CaptureHandle() { return g_capture; }
+void SetCaptureHandle(HWND h) { g_capture = h; }
+
+}  // namespace platform::detail
+
+HWND GetFocusHandle() { return platform::detail::IsValid(platform::detail::g_focus) ? platform::detail::g_focus : nullptr; }

@@ -1,0 +1,75 @@
+#include "WndWidget.h"
+
+#include "Translate.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+WndWidget::WndWidget(HWND hWnd, QWidget* parent, bool topLevel)
+    : QWidget(parent, topLevel ? Qt::Window : Qt::Widget), m_hWnd(hWnd) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void WndWidget::SetInner(QWidget* inner) {
+    inner->setGeometry(rect());
+    inner->installEventFilter(this);
+    inner->setMouseTracking(true);
+    setFocusProxy(inner);
+    inner->show();
+}
+
+bool WndWidget::event(QEvent* e) {
+    if (m_hWnd && platform::detail::TranslateEvent(m_hWnd, e)) return true;
+    return QWidget::event(e);
+}
+
+bool WndWidget::eventFilter(QObject* watched, QEvent* e) {
+    if (!m_hWnd || watched != m_hWnd->inner.data()) return QWidget::eventFilter(watched, e);
+    return platform::detail::TranslateEvent(m_hWnd, e);
+}
+
+void WndWidget::paintEvent(QPaintEvent*) {
+    if (!m_hWnd) return;
+    platform::detail::PaintIfInvalid(m_hWnd);
+    if (!m_hWnd) return;
+    QPainter p(this);
+    p.drawImage(0, 0, m_hWnd->surface);
+}
+
+void WndWidget::resizeEvent(QResizeEvent*) {
+    if (!m_hWnd) return;
+    QImage& surface = m_hWnd->surface;
+    if (surface.size() != size()) {
+        QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        const COLORREF bg = platform::detail::BackgroundColor(m_hWnd);
+        grown.fill(QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
+        QPainter(&grown).drawImage(0, 0, surface);
+        surface = grown;
+        m_hWnd->invalid = true;
+        m_hWnd->eraseNeeded = true;
+    }
+    if (m_hWnd->inner) m_hWnd->inner->setGeometry(rect());
+    if (m_hWnd->wnd) {
+        m_hWnd->wnd->SendMessage(WM_SIZE, 0, MAKELPARAM(width(), height()));
+    }
+}
+
+void WndWidget::moveEvent(QMoveEvent*) {
+    if (m_hWnd && m_hWnd->wnd) m_hWnd->wnd->SendMessage(WM_MOVE, 0, MAKELPARAM(x(), y()));
+}
+
+void WndWidget::closeEvent(QCloseEvent* e) {
+    // The window decides itself whether the close button closes it.
+    e->ignore();
+    if (m_hWnd && m_hWnd->wnd) m_hWnd->wnd->PostMessage(WM_CLOSE);
+}
+
+HWND HandleOfWidget(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (auto* ww = dynamic_cast<WndWidget*>(w)) return ww->Handle();
+    }
+    return nullptr;
+}
