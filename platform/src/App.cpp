@@ -5,6 +5,7 @@
 #include "Queue.h"
 #include "Timers.h"
 #include "UiHookState.h"
+#include "WndWidget.h"
 #include "platform/Gdi.h"
 
 #include <QApplication>
@@ -15,9 +16,6 @@
 namespace {
 
 CWinApp* g_app = nullptr;
-int g_argc = 1;
-char g_arg0[] = "app";
-char* g_argv[] = {g_arg0, nullptr};
 
 QMessageBox::StandardButtons ButtonsOf(UINT type) {
     switch (type & 0xF) {
@@ -51,10 +49,8 @@ QMessageBox::Icon IconOf(UINT type) {
 namespace platform {
 
 void InitApplication() {
-    if (!QCoreApplication::instance()) {
-        new QApplication(g_argc, g_argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
+    detail::EnsureGuiApp();
+    QApplication::setQuitOnLastWindowClosed(false);
     detail::CreateDispatcher();
 }
 
@@ -84,8 +80,7 @@ CWinApp::CWinApp(const char* appName) : m_strAppName(appName) {
 
 CWinApp::~CWinApp() { g_app = nullptr; }
 
-int CWinApp::Run(int argc, char** argv) {
-    if (argc > 0) g_argv[0] = argv[0];
+int CWinApp::Run() {
     platform::InitApplication();
     QCoreApplication::setApplicationName(QString::fromStdString(m_strAppName));
     const int code = InitInstance() ? platform::RunMessageLoop() : 0;

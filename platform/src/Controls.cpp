@@ -2,6 +2,7 @@
 
 #include "Native.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cassert>
+#include <cstdlib>
 #include <memory>
 
 using namespace platform::detail;
@@ -83,6 +84,9 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& t, CWnd* parent
         HWND child = CreateNative(object.get(), kind, c.text, c.style | WS_CHILD, c.exStyle, r, m_hWnd, c.id);
         child->defaultObject = std::move(object);
         child->wnd->SetFont(GetFont(), FALSE);
+        if (kind == WindowKind::Static && (c.style & 0x1F) == SS_ICON) {
+            child->bigIcon = LoadIconResource(static_cast<UINT>(std::atoi(c.text.c_str())));
+        }
         if (kind == WindowKind::ComboBox) {
             auto* combo = static_cast<CComboBox*>(child->wnd);
             for (const std::string& item : c.items) combo->AddString(item);

@@ -7,6 +7,8 @@
 #include "platform/App.h"
 #include "platform/Gdi.h"
 #include "platform/Menu.h"
+#include "platform/WindowDC.h"
+#include "DcInternal.h"
 
 #include <QApplication>
 
@@ -364,6 +366,13 @@ CWnd* CWnd::SetCapture() {
 }
 
 CWnd* CWnd::GetCapture() { return FromHandle(CaptureHandle()); }
+
+BOOL ReleaseCapture() {
+    CWnd* previous = CWnd::GetCapture();
+    SetCaptureHandle(nullptr);
+    if (previous) previous->SendMessage(WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
 
 void CWnd::SetFont(CFont* font, BOOL redraw) {
     if (!IsValid(m_hWnd)) return;

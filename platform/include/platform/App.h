@@ -11,7 +11,7 @@ public:
     virtual ~CWinApp();
 
     // Runs the program: InitInstance, then the message loop while a main window is open.
-    int Run(int argc, char** argv);
+    int Run();
     virtual BOOL InitInstance() { return FALSE; }
     virtual int ExitInstance() { return 0; }
 

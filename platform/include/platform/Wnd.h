@@ -176,3 +176,6 @@ private:
 
 // The handle of the window that has the keyboard focus, or null.
 HWND GetFocusHandle();
+
+// Ends the mouse capture of whichever window holds it.
+BOOL ReleaseCapture();

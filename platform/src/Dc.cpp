@@ -1,0 +1,310 @@
+// Device contexts: creation, selected objects, attributes, coordinates and clipping.
+#include "GdiState.h"
+
+#include <utility>
+
+namespace platform::detail {
+namespace {
+
+DcState* NewState(CDC& owner) {
+    auto* dc = new DcState;
+    dc->owner = &owner;
+    dc->attr.pen = GdiAccess::Get<PenObject>(StockObject(BLACK_PEN));
+    dc->attr.brush = GdiAccess::Get<BrushObject>(StockObject(WHITE_BRUSH));
+    dc->attr.font = GdiAccess::Get<FontObject>(StockObject(SYSTEM_FONT));
+    return dc;
+}
+
+// Puts the wrapper's object into the slot and answers the wrapper of the one it replaced
+// (null when that wrapper is gone).
+template <class Wrapper, class Object>
+Wrapper* Exchange(std::shared_ptr<Object>& slot, Wrapper* wrapper) {
+    auto object = GdiAccess::Get<Object>(wrapper);
+    if (!object) return nullptr;
+    auto previous = std::exchange(slot, std::move(object));
+    return previous ? static_cast<Wrapper*>(previous->wrapper) : nullptr;
+}
+
+int RegionType(const std::optional<QRect>& clip) {
+    return clip && clip->isEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+void SnapMono(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) line[x] = NearestMono(line[x]);
+    }
+}
+
+}  // namespace
+
+void AttachWindowSurface(CDC& dc, HWND hWnd) {
+    dc.DeleteDC();
+    DcState* state = NewState(dc);
+    state->window = hWnd;
+    dc.m_hDC = state;
+}
+
+const QImage* TargetImage(const DcState& dc) {
+    if (dc.window) return &Surface(dc.window);
+    return dc.attr.bitmap ? &dc.attr.bitmap->image : nullptr;
+}
+
+QImage* WritableTarget(DcState& dc) {
+    if (dc.window) {
+        dc.drawn = true;
+        return &Surface(dc.window);
+    }
+    return dc.attr.bitmap ? &dc.attr.bitmap->image : nullptr;
+}
+
+bool IsMonoTarget(const DcState& dc) { return !dc.window && dc.attr.bitmap && dc.attr.bitmap->mono; }
+
+QPoint DeviceOffset(const DcState& dc) {
+    return {dc.attr.viewportOrg.x - dc.attr.windowOrg.x, dc.attr.viewportOrg.y - dc.attr.windowOrg.y};
+}
+
+QRect DeviceRect(const DcState& dc, const CRect& logical) {
+    return QRect(logical.left, logical.top, logical.Width(), logical.Height()).translated(DeviceOffset(dc));
+}
+
+QRect DeviceClipBounds(const DcState& dc) {
+    const QImage* image = TargetImage(dc);
+    if (!image) return {};
+    return dc.attr.clip ? image->rect() & *dc.attr.clip : image->rect();
+}
+
+void ReportSurfaceDrawn(DcState& dc) {
+    if (dc.window && dc.drawn) SurfaceDrawn(dc.window);
+    dc.drawn = false;
+}
+
+QRgb TargetColor(const DcState& dc, COLORREF c) { return IsMonoTarget(dc) ? NearestMono(ToQRgb(c)) : ToQRgb(c); }
+
+TargetPainter::TargetPainter(DcState& dc, const std::optional<QRect>& extraClip)
+    : m_image(WritableTarget(dc)), m_mono(IsMonoTarget(dc)) {
+    if (!m_image || m_image->isNull()) return;
+    m_painter.begin(m_image);
+    m_painter.setClipRect(extraClip ? DeviceClipBounds(dc) & *extraClip : DeviceClipBounds(dc));
+}
+
+TargetPainter::~TargetPainter() {
+    if (!m_painter.isActive()) return;
+    m_painter.end();
+    if (m_mono) SnapMono(*m_image);
+}
+
+}  // namespace platform::detail
+
+using namespace platform::detail;
+
+CDC::~CDC() { DeleteDC(); }
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+    DeleteDC();
+    DcState* dc = NewState(*this);
+    dc->defaultBitmap = std::make_unique<CBitmap>();
+    dc->defaultBitmap->CreateBitmap(1, 1, 1, 1, nullptr);
+    dc->attr.bitmap = GdiAccess::Get<BitmapObject>(dc->defaultBitmap.get());
+    m_hDC = dc;
+    return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+    if (!m_hDC) return FALSE;
+    DcState* dc = std::exchange(m_hDC, nullptr);
+    if (dc->owner == this) {
+        ReportSurfaceDrawn(*dc);
+        delete dc;
+    }
+    return TRUE;
+}
+
+BOOL CDC::Attach(HDC hDC) {
+    if (!hDC) return FALSE;
+    DeleteDC();
+    m_hDC = hDC;
+    return TRUE;
+}
+
+HDC CDC::Detach() { return std::exchange(m_hDC, nullptr); }
+
+int CDC::SaveDC() {
+    if (!m_hDC) return 0;
+    m_hDC->saved.push_back(m_hDC->attr);
+    return static_cast<int>(m_hDC->saved.size());
+}
+
+BOOL CDC::RestoreDC(int savedDC) {
+    if (!m_hDC || savedDC == 0) return FALSE;
+    const int count = static_cast<int>(m_hDC->saved.size());
+    const int index = savedDC > 0 ? savedDC - 1 : count + savedDC;
+    if (index < 0 || index >= count) return FALSE;
+    m_hDC->attr = m_hDC->saved[index];
+    m_hDC->saved.resize(index);
+    return TRUE;
+}
+
+CPen* CDC::SelectObject(CPen* pen) { return m_hDC ? Exchange(m_hDC->attr.pen, pen) : nullptr; }
+
+CBrush* CDC::SelectObject(CBrush* brush) { return m_hDC ? Exchange(m_hDC->attr.brush, brush) : nullptr; }
+
+CFont* CDC::SelectObject(CFont* font) { return m_hDC ? Exchange(m_hDC->attr.font, font) : nullptr; }
+
+// Only memory DCs hold bitmaps.
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+    return m_hDC && !m_hDC->window ? Exchange(m_hDC->attr.bitmap, bitmap) : nullptr;
+}
+
+CGdiObject* CDC::SelectStockObject(int index) {
+    CGdiObject* stock = StockObject(index);
+    if (auto* pen = dynamic_cast<CPen*>(stock)) return SelectObject(pen);
+    if (auto* brush = dynamic_cast<CBrush*>(stock)) return SelectObject(brush);
+    if (auto* font = dynamic_cast<CFont*>(stock)) return SelectObject(font);
+    return nullptr;
+}
+
+int CDC::SelectClipRgn(CRgn* region) {
+    if (!m_hDC) return ERROR;
+    if (!region) {
+        m_hDC->attr.clip.reset();
+        return SIMPLEREGION;
+    }
+    const auto object = GdiAccess::Get<RegionObject>(region);
+    if (!object) return ERROR;
+    const CRect& r = object->rect;
+    m_hDC->attr.clip = QRect(r.left, r.top, r.Width(), r.Height());
+    return RegionType(m_hDC->attr.clip);
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) {
+    return m_hDC ? std::exchange(m_hDC->attr.textColor, color) : CLR_INVALID;
+}
+
+COLORREF CDC::GetTextColor() const { return m_hDC ? m_hDC->attr.textColor : CLR_INVALID; }
+
+COLORREF CDC::SetBkColor(COLORREF color) { return m_hDC ? std::exchange(m_hDC->attr.bkColor, color) : CLR_INVALID; }
+
+COLORREF CDC::GetBkColor() const { return m_hDC ? m_hDC->attr.bkColor : CLR_INVALID; }
+
+int CDC::SetBkMode(int mode) {
+    if (!m_hDC || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    return std::exchange(m_hDC->attr.bkMode, mode);
+}
+
+int CDC::GetBkMode() const { return m_hDC ? m_hDC->attr.bkMode : 0; }
+
+int CDC::SetROP2(int mode) {
+    if (!m_hDC || mode < R2_BLACK || mode > R2_WHITE) return 0;
+    return std::exchange(m_hDC->attr.rop2, mode);
+}
+
+int CDC::GetROP2() const { return m_hDC ? m_hDC->attr.rop2 : 0; }
+
+int CDC::SetStretchBltMode(int mode) {
+    if (!m_hDC || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+    return std::exchange(m_hDC->attr.stretchMode, mode);
+}
+
+int CDC::GetStretchBltMode() const { return m_hDC ? m_hDC->attr.stretchMode : 0; }
+
+int CDC::SetMapMode(int mode) {
+    if (!m_hDC || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    return std::exchange(m_hDC->attr.mapMode, mode);
+}
+
+int CDC::GetMapMode() const { return m_hDC ? m_hDC->attr.mapMode : 0; }
+
+CPoint CDC::SetWindowOrg(int x, int y) { return SetWindowOrg(CPoint(x, y)); }
+
+CPoint CDC::SetWindowOrg(CPoint point) { return m_hDC ? std::exchange(m_hDC->attr.windowOrg, point) : CPoint(); }
+
+CPoint CDC::GetWindowOrg() const { return m_hDC ? m_hDC->attr.windowOrg : CPoint(); }
+
+CPoint CDC::SetViewportOrg(int x, int y) { return SetViewportOrg(CPoint(x, y)); }
+
+CPoint CDC::SetViewportOrg(CPoint point) {
+    return m_hDC ? std::exchange(m_hDC->attr.viewportOrg, point) : CPoint();
+}
+
+CPoint CDC::GetViewportOrg() const { return m_hDC ? m_hDC->attr.viewportOrg : CPoint(); }
+
+CSize CDC::SetWindowExt(int cx, int cy) { return SetWindowExt(CSize(cx, cy)); }
+
+CSize CDC::SetWindowExt(CSize size) { return m_hDC ? std::exchange(m_hDC->attr.windowExt, size) : CSize(); }
+
+CSize CDC::GetWindowExt() const { return m_hDC ? m_hDC->attr.windowExt : CSize(); }
+
+CSize CDC::SetViewportExt(int cx, int cy) { return SetViewportExt(CSize(cx, cy)); }
+
+CSize CDC::SetViewportExt(CSize size) { return m_hDC ? std::exchange(m_hDC->attr.viewportExt, size) : CSize(); }
+
+CSize CDC::GetViewportExt() const { return m_hDC ? m_hDC->attr.viewportExt : CSize(); }
+
+void CDC::LPtoDP(CPoint* points, int count) const {
+    if (!m_hDC || !points) return;
+    const QPoint offset = DeviceOffset(*m_hDC);
+    for (int i = 0; i < count; ++i) points[i] = points[i] + CSize(offset.x(), offset.y());
+}
+
+void CDC::LPtoDP(CRect* rect) const {
+    if (!m_hDC || !rect) return;
+    const QPoint offset = DeviceOffset(*m_hDC);
+    rect->OffsetRect(offset.x(), offset.y());
+}
+
+void CDC::DPtoLP(CPoint* points, int count) const {
+    if (!m_hDC || !points) return;
+    const QPoint offset = DeviceOffset(*m_hDC);
+    for (int i = 0; i < count; ++i) points[i] = points[i] - CSize(offset.x(), offset.y());
+}
+
+void CDC::DPtoLP(CRect* rect) const {
+    if (!m_hDC || !rect) return;
+    const QPoint offset = DeviceOffset(*m_hDC);
+    rect->OffsetRect(-offset.x(), -offset.y());
+}
+
+int CDC::GetClipBox(CRect* rect) const {
+    if (!m_hDC || !rect) return ERROR;
+    const QRect bounds = DeviceClipBounds(*m_hDC);
+    if (bounds.isEmpty()) {
+        rect->SetRectEmpty();
+        return NULLREGION;
+    }
+    *rect = CRect(bounds.x(), bounds.y(), bounds.x() + bounds.width(), bounds.y() + bounds.height());
+    DPtoLP(rect);
+    return SIMPLEREGION;
+}
+
+int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
+    return IntersectClipRect(CRect(left, top, right, bottom));
+}
+
+int CDC::IntersectClipRect(const CRect& rect) {
+    if (!m_hDC) return ERROR;
+    CRect normal = rect;
+    normal.NormalizeRect();
+    const QRect area = DeviceRect(*m_hDC, normal);
+    auto& clip = m_hDC->attr.clip;
+    clip = clip ? *clip & area : area;
+    return RegionType(clip);
+}
+
+int CDC::GetDeviceCaps(int index) const {
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
+    case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
+    case BITSPIXEL: return m_hDC && IsMonoTarget(*m_hDC) ? 1 : 32;
+    case PLANES: return 1;
+    default: return 0;
+    }
+}
+
+CPoint CDC::MoveTo(int x, int y) { return MoveTo(CPoint(x, y)); }
+
+CPoint CDC::MoveTo(CPoint point) { return m_hDC ? std::exchange(m_hDC->attr.position, point) : CPoint(); }
+
+CPoint CDC::GetCurrentPosition() const { return m_hDC ? m_hDC->attr.position : CPoint(); }

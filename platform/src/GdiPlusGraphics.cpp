@@ -1,0 +1,292 @@
+// GDI+ paths and drawing on a DC's target with QPainter.
+#include "GdiState.h"
+#include "platform/GdiPlus.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace Gdiplus {
+
+using namespace platform::detail;
+
+struct PathData {
+    QPainterPath path;
+    bool figureOpen = false;
+};
+
+struct GraphicsState {
+    HDC dc = nullptr;
+    SmoothingMode smoothing = SmoothingModeNone;
+    std::optional<QRect> clip;  // device pixels
+    QPointF translation;
+};
+
+namespace {
+
+Status Running() { return GdiplusRunning() ? Ok : GdiplusNotInitialized; }
+
+// A missing argument; not being started up counts first.
+Status BadArgument() { return GdiplusRunning() ? InvalidParameter : GdiplusNotInitialized; }
+
+QFont PathFont(const FontFamily& family, INT style, int pixelSize) {
+    EnsureGuiApp();
+    QFont font(MapFaceName(QString::fromStdString(family.Name())));
+    font.setPixelSize(pixelSize);
+    font.setBold(style & FontStyleBold);
+    font.setItalic(style & FontStyleItalic);
+    font.setUnderline(style & FontStyleUnderline);
+    font.setStrikeOut(style & FontStyleStrikeout);
+    return font;
+}
+
+QColor ToQColor(const Color& color) { return QColor::fromRgba(color.GetValue()); }
+
+QPen ToQPen(const Pen& pen) {
+    Color color;
+    pen.GetColor(&color);
+    const LineJoin join = pen.GetLineJoin();
+    const Qt::PenJoinStyle style = join == LineJoinRound ? Qt::RoundJoin
+                                   : join == LineJoinBevel ? Qt::BevelJoin
+                                                           : Qt::MiterJoin;
+    QPen qpen(QBrush(ToQColor(color)), pen.GetWidth(), Qt::SolidLine, Qt::FlatCap, style);
+    qpen.setMiterLimit(10);
+    return qpen;
+}
+
+QBrush GradientBrush(const LinearGradientBrush& brush) {
+    RectF r;
+    brush.GetRectangle(&r);
+    Color colors[2];
+    brush.GetLinearColors(colors);
+    const QPointF topLeft(r.X, r.Y), topRight(r.X + r.Width, r.Y);
+    const QPointF bottomLeft(r.X, r.Y + r.Height), bottomRight(r.X + r.Width, r.Y + r.Height);
+    QLinearGradient gradient;
+    switch (brush.GetGradientMode()) {
+    case LinearGradientModeHorizontal: gradient = QLinearGradient(topLeft, topRight); break;
+    case LinearGradientModeVertical: gradient = QLinearGradient(topLeft, bottomLeft); break;
+    case LinearGradientModeForwardDiagonal: gradient = QLinearGradient(topLeft, bottomRight); break;
+    case LinearGradientModeBackwardDiagonal: gradient = QLinearGradient(topRight, bottomLeft); break;
+    }
+    gradient.setColorAt(0, ToQColor(colors[0]));
+    gradient.setColorAt(1, ToQColor(colors[1]));
+    return gradient;
+}
+
+QBrush ToQBrush(const Brush& brush) {
+    if (brush.GetType() == BrushTypeLinearGradient) {
+        return GradientBrush(static_cast<const LinearGradientBrush&>(brush));
+    }
+    Color color;
+    static_cast<const SolidBrush&>(brush).GetColor(&color);
+    return ToQColor(color);
+}
+
+bool IsSmooth(SmoothingMode mode) {
+    return mode == SmoothingModeHighQuality || mode == SmoothingModeAntiAlias || mode == SmoothingModeAntiAlias8x8;
+}
+
+QPointF DeviceTranslation(const GraphicsState& g) { return QPointF(DeviceOffset(*g.dc)) + g.translation; }
+
+// Runs draw with a painter in world units: the DC's origin, the translation, and half a
+// pixel so whole numbers fall on pixel centres.
+template <class F>
+Status Paint(const GraphicsState& g, F draw) {
+    if (const Status status = Running(); status != Ok) return status;
+    if (!g.dc) return InvalidParameter;
+    TargetPainter painter(*g.dc, g.clip);
+    if (!painter.IsActive()) return WrongState;
+    QPainter& p = painter.Painter();
+    p.setRenderHint(QPainter::Antialiasing, IsSmooth(g.smoothing));
+    p.translate(DeviceTranslation(g) + QPointF(0.5, 0.5));
+    draw(p);
+    return Ok;
+}
+
+template <class F>
+Status Stroke(const GraphicsState& g, const Pen* pen, F shape) {
+    if (!pen) return BadArgument();
+    return Paint(g, [&](QPainter& p) {
+        p.setPen(ToQPen(*pen));
+        p.setBrush(Qt::NoBrush);
+        shape(p);
+    });
+}
+
+template <class F>
+Status FillWith(const GraphicsState& g, const Brush* brush, F shape) {
+    if (!brush) return BadArgument();
+    return Paint(g, [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ToQBrush(*brush));
+        shape(p);
+    });
+}
+
+QRectF ToQRectF(const RectF& r) { return QRectF(r.X, r.Y, r.Width, r.Height); }
+
+}  // namespace
+
+GraphicsPath::GraphicsPath(FillMode fillMode) : m_data(std::make_unique<PathData>()) {
+    m_data->path.setFillRule(fillMode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+GraphicsPath::~GraphicsPath() = default;
+
+Status GraphicsPath::AddString(const wchar_t* text, INT length, const FontFamily* family, INT style, REAL emSize,
+                               const PointF& origin, const StringFormat*) {
+    if (const Status status = Running(); status != Ok) return status;
+    if (!text || !family || length < -1 || !(emSize > 0)) return InvalidParameter;
+    const QString string = length < 0 ? QString::fromWCharArray(text) : QString::fromWCharArray(text, length);
+    // Outlines are taken at a whole pixel size and scaled to the exact em size.
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(emSize)));
+    const QFont font = PathFont(*family, style, pixelSize);
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(0, QFontMetricsF(font).ascent()), font, string);
+    QTransform place;
+    place.translate(origin.X, origin.Y);
+    place.scale(emSize / pixelSize, emSize / pixelSize);
+    m_data->path.addPath(place.map(glyphs));
+    m_data->figureOpen = false;
+    return Ok;
+}
+
+Status GraphicsPath::AddLine(REAL x1, REAL y1, REAL x2, REAL y2) {
+    if (const Status status = Running(); status != Ok) return status;
+    QPainterPath& path = m_data->path;
+    m_data->figureOpen ? path.lineTo(x1, y1) : path.moveTo(x1, y1);
+    path.lineTo(x2, y2);
+    m_data->figureOpen = true;
+    return Ok;
+}
+
+Status GraphicsPath::AddLine(const PointF& from, const PointF& to) { return AddLine(from.X, from.Y, to.X, to.Y); }
+
+Status GraphicsPath::AddRectangle(const RectF& rect) {
+    if (const Status status = Running(); status != Ok) return status;
+    m_data->path.addRect(ToQRectF(rect));
+    m_data->figureOpen = false;
+    return Ok;
+}
+
+Status GraphicsPath::AddRectangle(const Rect& rect) { return AddRectangle(RectF(rect)); }
+
+Status GraphicsPath::Reset() {
+    m_data->path.clear();
+    m_data->figureOpen = false;
+    return Ok;
+}
+
+Graphics::Graphics(HDC hdc) : m_state(std::make_unique<GraphicsState>()) {
+    m_state->dc = hdc;
+    if (m_status == Ok && !hdc) m_status = InvalidParameter;
+}
+
+Graphics::~Graphics() {
+    if (m_state->dc) ReportSurfaceDrawn(*m_state->dc);
+}
+
+Graphics* Graphics::FromHDC(HDC hdc) { return new Graphics(hdc); }
+
+Status Graphics::SetSmoothingMode(SmoothingMode mode) {
+    if (mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias8x8) return InvalidParameter;
+    m_state->smoothing = mode;
+    return Ok;
+}
+
+SmoothingMode Graphics::GetSmoothingMode() const { return m_state->smoothing; }
+
+Status Graphics::SetClip(const RectF& rect) {
+    if (!m_state->dc) return InvalidParameter;
+    const QRectF device = ToQRectF(rect).translated(DeviceTranslation(*m_state));
+    const QPoint topLeft(std::lround(device.left()), std::lround(device.top()));
+    const QPoint end(std::lround(device.right()), std::lround(device.bottom()));
+    m_state->clip = QRect(topLeft, end - QPoint(1, 1));
+    return Ok;
+}
+
+Status Graphics::SetClip(const Rect& rect) { return SetClip(RectF(rect)); }
+
+Status Graphics::ResetClip() {
+    m_state->clip.reset();
+    return Ok;
+}
+
+Status Graphics::TranslateTransform(REAL dx, REAL dy) {
+    m_state->translation += QPointF(dx, dy);
+    return Ok;
+}
+
+Status Graphics::ResetTransform() {
+    m_state->translation = QPointF();
+    return Ok;
+}
+
+// Every pixel inside the clip takes the colour (opaque: the targets have no alpha).
+Status Graphics::Clear(const Color& color) {
+    return Paint(*m_state, [&](QPainter& p) {
+        p.resetTransform();
+        p.fillRect(QRect(0, 0, p.device()->width(), p.device()->height()), QColor::fromRgb(color.GetValue()));
+    });
+}
+
+Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
+    const PointF points[] = {{x1, y1}, {x2, y2}};
+    return DrawLines(pen, points, 2);
+}
+
+Status Graphics::DrawLine(const Pen* pen, const PointF& from, const PointF& to) {
+    return DrawLine(pen, from.X, from.Y, to.X, to.Y);
+}
+
+Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
+    if (!points || count < 2) return BadArgument();
+    QPolygonF line;
+    for (INT i = 0; i < count; ++i) line << QPointF(points[i].X, points[i].Y);
+    return Stroke(*m_state, pen, [&](QPainter& p) { p.drawPolyline(line); });
+}
+
+Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) {
+    if (!points || count < 2) return BadArgument();
+    std::vector<PointF> real;
+    for (INT i = 0; i < count; ++i) real.emplace_back(static_cast<REAL>(points[i].X), static_cast<REAL>(points[i].Y));
+    return DrawLines(pen, real.data(), count);
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, const RectF& rect) {
+    return Stroke(*m_state, pen, [&](QPainter& p) { p.drawRect(ToQRectF(rect)); });
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, const Rect& rect) { return DrawRectangle(pen, RectF(rect)); }
+
+Status Graphics::FillRectangle(const Brush* brush, const RectF& rect) {
+    return FillWith(*m_state, brush, [&](QPainter& p) { p.drawRect(ToQRectF(rect)); });
+}
+
+Status Graphics::FillRectangle(const Brush* brush, const Rect& rect) { return FillRectangle(brush, RectF(rect)); }
+
+Status Graphics::DrawEllipse(const Pen* pen, const RectF& rect) {
+    return Stroke(*m_state, pen, [&](QPainter& p) { p.drawEllipse(ToQRectF(rect)); });
+}
+
+Status Graphics::DrawEllipse(const Pen* pen, const Rect& rect) { return DrawEllipse(pen, RectF(rect)); }
+
+Status Graphics::FillEllipse(const Brush* brush, const RectF& rect) {
+    return FillWith(*m_state, brush, [&](QPainter& p) { p.drawEllipse(ToQRectF(rect)); });
+}
+
+Status Graphics::FillEllipse(const Brush* brush, const Rect& rect) { return FillEllipse(brush, RectF(rect)); }
+
+Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
+    if (!path) return BadArgument();
+    return Stroke(*m_state, pen, [&](QPainter& p) { p.drawPath(path->m_data->path); });
+}
+
+Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
+    if (!path) return BadArgument();
+    return FillWith(*m_state, brush, [&](QPainter& p) { p.drawPath(path->m_data->path); });
+}
+
+}  // namespace Gdiplus

@@ -1,0 +1,144 @@
+// Internals of the drawing modules: the state behind HDC and the GDI objects, and the
+// painter that draws on a DC's target image.
+#pragma once
+
+#include "DcInternal.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct IconData {
+    QImage image;  // Format_ARGB32_Premultiplied
+};
+
+namespace platform::detail {
+
+struct GdiObject {
+    virtual ~GdiObject() = default;
+    CGdiObject* wrapper = nullptr;  // the wrapper that owns it, null once that is gone
+    bool stock = false;
+};
+
+struct PenObject final : GdiObject {
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct BrushObject final : GdiObject {
+    bool hollow = false;
+    COLORREF color = 0;
+};
+
+struct FontObject final : GdiObject {
+    LOGFONT logFont{};
+    const QFont& Font();  // made on first use
+
+private:
+    std::optional<QFont> m_font;
+};
+
+// Monochrome bitmaps are kept as Format_RGB32 holding only black and white.
+struct BitmapObject final : GdiObject {
+    QImage image;
+    bool mono = false;
+};
+
+struct RegionObject final : GdiObject {
+    CRect rect;  // device units
+};
+
+struct GdiAccess {
+    static void Attach(CGdiObject& wrapper, std::shared_ptr<GdiObject> object) {
+        wrapper.Attach(std::move(object));
+    }
+    template <class T>
+    static std::shared_ptr<T> Get(const CGdiObject* object) {
+        return object ? std::dynamic_pointer_cast<T>(object->m_object) : nullptr;
+    }
+};
+
+// What SaveDC keeps and RestoreDC brings back.
+struct DcAttributes {
+    std::shared_ptr<PenObject> pen;
+    std::shared_ptr<BrushObject> brush;
+    std::shared_ptr<FontObject> font;
+    std::shared_ptr<BitmapObject> bitmap;  // memory DCs only
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int stretchMode = BLACKONWHITE;
+    int mapMode = MM_TEXT;
+    CPoint windowOrg;
+    CPoint viewportOrg;
+    CSize windowExt{1, 1};
+    CSize viewportExt{1, 1};
+    std::optional<QRect> clip;  // device units
+    CPoint position;
+};
+
+struct DcState {
+    CDC* owner = nullptr;
+    HWND window = nullptr;  // window DCs draw into the window's surface
+    bool drawn = false;     // the window surface changed since it was last reported
+    std::unique_ptr<CBitmap> defaultBitmap;  // memory DCs: the 1 x 1 bitmap they start with
+    DcAttributes attr;
+    std::vector<DcAttributes> saved;
+};
+
+// The process's stock objects (never deleted).
+CGdiObject* StockObject(int index);
+
+// ---- DC helpers (Dc.cpp) ----
+const QImage* TargetImage(const DcState& dc);
+QImage* WritableTarget(DcState& dc);  // marks a window surface drawn
+bool IsMonoTarget(const DcState& dc);
+QPoint DeviceOffset(const DcState& dc);  // logical + offset = device
+QRect DeviceRect(const DcState& dc, const CRect& logical);
+// The drawable device area: the target's bounds within the clip.
+QRect DeviceClipBounds(const DcState& dc);
+void ReportSurfaceDrawn(DcState& dc);
+
+// ---- Colours ----
+constexpr QRgb ToQRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+constexpr COLORREF ToColorRef(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+// Black or white, whichever is nearer.
+constexpr QRgb NearestMono(QRgb c) {
+    return qRed(c) + qGreen(c) + qBlue(c) > 382 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+}
+// The colour as the target stores it.
+QRgb TargetColor(const DcState& dc, COLORREF c);
+
+// ---- GDI+ (GdiPlus.cpp) ----
+bool GdiplusRunning();  // between a start-up and the last shutdown
+
+// ---- Fonts (Fonts.cpp) ----
+QString MapFaceName(const QString& face);
+QFont TargetFont(const DcState& dc);  // the selected font, not anti-aliased on monochrome targets
+
+// Paints on a DC's target in device units, inside the DC's clip (and the extra clip).
+// Monochrome targets are snapped to black and white when it ends.
+class TargetPainter {
+public:
+    explicit TargetPainter(DcState& dc, const std::optional<QRect>& extraClip = std::nullopt);
+    ~TargetPainter();
+    TargetPainter(const TargetPainter&) = delete;
+    TargetPainter& operator=(const TargetPainter&) = delete;
+
+    bool IsActive() const { return m_painter.isActive(); }
+    QPainter& Painter() { return m_painter; }
+
+private:
+    QImage* m_image;
+    bool m_mono;
+    QPainter m_painter;
+};
+
+}  // namespace platform::detail

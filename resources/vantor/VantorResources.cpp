@@ -1,0 +1,6 @@
+#include "vantor/VantorResources.h"
+
+const platform::ResourceTable& VantorResources() {
+    static const platform::ResourceTable table{{}, {}, {}, VantorBitmaps(), VantorIcons()};
+    return table;
+}
