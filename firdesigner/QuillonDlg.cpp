@@ -78,7 +78,7 @@ void CQuillonDlg::RunDesign() {
     DesignFir(g_nTaps, static_cast<FilterType>(g_nFilterType), m_nLowerEdge, m_nUpperEdge, g_nWindowIndex + 1, m_nWindowParam,
               CoefficientBuffer, kSampleRate);
     double levels[kCurvePointCount];
-    EvalResponseGrid(CoefficientBuffer, FrequencyGrid, kCurvePointCount, levels);
+    EvalResponseGrid(CoefficientBuffer, FrequencyGrid.data(), kCurvePointCount, levels);
     for (int i = 0; i < kCurvePointCount; ++i) {
         CurvePoints[i].Y = DbToYF(ChartLevel(levels[i]), m_chart.PlotHeight()) + 10.0f;
     }
@@ -121,8 +121,7 @@ BOOL CQuillonDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         }
     }
     if (code == EN_KILLFOCUS && (id == IDC_LOWER_EDGE || id == IDC_UPPER_EDGE || id == IDC_WINDOW_PARAM)) {
-        UpdateData(TRUE);
-        RunDesign();
+        OnEdgeEditLeft();
         return TRUE;
     }
     if (code == CBN_SELCHANGE && id == IDC_WINDOW_TYPE) {
@@ -134,6 +133,16 @@ BOOL CQuillonDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
+}
+
+// Reads the edits and redesigns. Putting the focus back into an edit that failed its
+// check takes it from the edit being entered, which must not read (and complain) again.
+void CQuillonDlg::OnEdgeEditLeft() {
+    if (m_bReadingEdits) return;
+    m_bReadingEdits = true;
+    UpdateData(TRUE);
+    m_bReadingEdits = false;
+    RunDesign();
 }
 
 void CQuillonDlg::SelectFilterType(int type, BOOL lowerEdge, BOOL upperEdge) {

@@ -31,10 +31,12 @@ protected:
 
 private:
     void SelectFilterType(int type, BOOL lowerEdge, BOOL upperEdge);
+    void OnEdgeEditLeft();
     void OnWindowTypeChanged();
     void OnTapCountChanged();
     void WriteCoefficients();
 
     HICON m_hIcon = nullptr;
     bool m_bFileFailing = false;  // the last write failed and the user was told
+    bool m_bReadingEdits = false;
 };

@@ -58,8 +58,8 @@ bool IsValid(HWND hWnd);
 WindowKind KindFromClassName(const char* className);
 
 // Runs a message through the pre-translation walk, then to its window. Used for
-// input and posted messages, as the message loop does.
-void DispatchQueued(const MSG& msg);
+// input and posted messages, as the message loop does. False when the walk consumed it.
+bool DispatchQueued(const MSG& msg);
 
 // The message currently handled on the user-interface thread.
 void PushCurrentMessage(const MSG& msg);

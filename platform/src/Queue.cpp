@@ -48,15 +48,16 @@ void PostToQueue(const MSG& msg, std::uint64_t timerSerial) {
 
 bool OnUiThread() { return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
-void DispatchQueued(const MSG& msg) {
+bool DispatchQueued(const MSG& msg) {
     MSG m = msg;
     m.time = static_cast<DWORD>(ClockNow());
     for (HWND h = m.hwnd; h; h = h->parent) {
-        if (!IsValid(h)) return;
-        if (h->wnd && h->wnd->PreTranslateMessage(&m)) return;
+        if (!IsValid(h)) return false;
+        if (h->wnd && h->wnd->PreTranslateMessage(&m)) return false;
         if (!(h->style & WS_CHILD)) break;
     }
     if (IsValid(m.hwnd) && m.hwnd->wnd) m.hwnd->wnd->SendMessage(m.message, m.wParam, m.lParam);
+    return true;
 }
 
 void PushCurrentMessage(const MSG& msg) { t_current.push_back(msg); }

@@ -50,10 +50,12 @@ constexpr KeyPair kKeys[] = {
 bool HasInner(HWND h) { return h->kind == WindowKind::Edit || h->kind == WindowKind::ComboBox; }
 
 // Runs one message; answers whether its default processing asked for the Qt editor.
-bool Deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+// consumed tells whether the pre-translation walk kept it from the window.
+bool Deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam, bool* consumed = nullptr) {
     TakePassToNative();
     MSG msg{h, message, wParam, lParam, 0, {}};
-    DispatchQueued(msg);
+    const bool delivered = DispatchQueued(msg);
+    if (consumed) *consumed = !delivered;
     return TakePassToNative();
 }
 
@@ -103,8 +105,10 @@ bool Key(HWND h, QKeyEvent* e) {
     g_keyFlags = ModifierFlags(e->modifiers());
     const UINT vk = VirtualKeyFromQt(e->key());
     const LPARAM lp = 1 | (e->isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (3 << 30));
-    bool pass = vk == 0 || Deliver(h, down ? WM_KEYDOWN : WM_KEYUP, vk, lp);
-    if (down) {
+    bool consumed = false;
+    bool pass = vk == 0 || Deliver(h, down ? WM_KEYDOWN : WM_KEYUP, vk, lp, &consumed);
+    // A key the walk consumed types no characters, as it is never translated.
+    if (down && !consumed) {
         for (QChar c : e->text()) {
             if (!IsValid(h)) break;
             pass = Deliver(h, WM_CHAR, c.unicode(), 1) && pass;

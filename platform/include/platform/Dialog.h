@@ -40,6 +40,8 @@ public:
     void EndDialog(int result);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     BOOL IsModal() const { return m_bModal; }
+    // True while the modal loop runs and EndDialog has not been called.
+    BOOL ContinueModal() const { return m_bModal && m_nModalResult == -1; }
 
     // Size of the template font's dialog base units (average width, height).
     CSize GetBaseUnits() const { return m_baseUnits; }

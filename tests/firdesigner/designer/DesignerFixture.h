@@ -51,7 +51,7 @@ protected:
             if (&d != &dlg) return;
             platform::input::Activate(&dlg);
             body(dlg);
-            if (dlg.m_hWnd) dlg.EndDialog(IDCANCEL);
+            if (dlg.ContinueModal()) dlg.EndDialog(IDCANCEL);
         });
         dlg.DoModal();
     }

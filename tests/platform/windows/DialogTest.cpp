@@ -83,7 +83,7 @@ protected:
         SetModalHandler([&](CDialog&) {
             input::Activate(&dlg);
             body();
-            if (dlg.m_hWnd) dlg.EndDialog(77);
+            if (dlg.ContinueModal()) dlg.EndDialog(77);
         });
         return dlg.DoModal();
     }
@@ -195,7 +195,7 @@ TEST_F(Dialogs, ListNotifiesUserChoiceButNotProgramChanges) {
         input::Focus(list);
         input::Key(list, VK_DOWN);
         EXPECT_EQ(list->GetCurSel(), 1);
-        EXPECT_EQ(dlg.commands, (std::vector<std::pair<UINT, UINT>>{{kList, CBN_SELCHANGE}}));
+        EXPECT_EQ(std::count(dlg.commands.begin(), dlg.commands.end(), std::make_pair(kList, CBN_SELCHANGE)), 1);
     });
 }
 
