@@ -45,8 +45,13 @@ int ControlHeight(const platform::ControlTemplate& c, int pixelHeight, CSize bas
 namespace platform::detail {
 
 CSize BaseUnits(const std::string& face, int pointSize) {
+    const int pixels = MulDiv(pointSize, 96, 72);
+    // The song face is a fixed-pitch font whose cell is exactly its pixel size with
+    // half-width Latin letters; the face that stands in for it is taller, so its own
+    // metrics would stretch every dialog laid out for it.
+    if (face == "宋体" || face == "SimSun") return {pixels / 2, pixels};
     LOGFONT lf{};
-    lf.lfHeight = -MulDiv(pointSize, 96, 72);
+    lf.lfHeight = -pixels;
     face.copy(lf.lfFaceName, sizeof(lf.lfFaceName) - 1);
     const QFontMetrics fm(ToQFont(lf));
     const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
