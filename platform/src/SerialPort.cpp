@@ -1,0 +1,88 @@
+// Serial ports over POSIX termios.
+#include "platform/SerialPort.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+bool SetRawMode(int fd) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0) return false;
+    cfmakeraw(&tio);
+    tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    cfsetispeed(&tio, B115200);
+    cfsetospeed(&tio, B115200);
+    return tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+}  // namespace
+
+SerialPort::~SerialPort() { Close(); }
+
+bool SerialPort::Open(const std::string& path) {
+    Close();
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (!isatty(fd) || ioctl(fd, TIOCEXCL) != 0 || !SetRawMode(fd)) {
+        close(fd);
+        return false;
+    }
+    // Request-to-send on; a pseudo-terminal has no modem lines and refuses, which is harmless.
+    const int rts = TIOCM_RTS;
+    ioctl(fd, TIOCMBIS, &rts);
+    m_fd = fd;
+    return true;
+}
+
+void SerialPort::Close() {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+}
+
+void SerialPort::Purge() {
+    if (m_fd >= 0) tcflush(m_fd, TCIOFLUSH);
+}
+
+bool SerialPort::Write(const void* data, std::size_t length) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (m_fd >= 0 && length > 0) {
+        const ssize_t n = write(m_fd, bytes, length);
+        if (n < 0 && errno == EAGAIN) {
+            pollfd fd{m_fd, POLLOUT, 0};
+            if (poll(&fd, 1, 1000) <= 0) return false;
+            continue;
+        }
+        if (n < 0 && errno != EINTR) return false;
+        if (n > 0) {
+            bytes += n;
+            length -= static_cast<std::size_t>(n);
+        }
+    }
+    return m_fd >= 0;
+}
+
+int SerialPort::Read(void* buffer, std::size_t capacity, int timeoutMs) {
+    if (m_fd < 0) return -1;
+    pollfd fd{m_fd, POLLIN, 0};
+    const int ready = poll(&fd, 1, timeoutMs);
+    if (ready < 0) return errno == EINTR ? 0 : -1;
+    if (ready == 0) return 0;
+    if (fd.revents & (POLLERR | POLLNVAL)) return -1;
+    const ssize_t n = read(m_fd, buffer, capacity);
+    if (n < 0) return errno == EAGAIN || errno == EINTR ? 0 : -1;
+    // Readable with nothing to read: the other end hung up.
+    if (n == 0 && (fd.revents & POLLHUP)) return -1;
+    return static_cast<int>(n);
+}
+
+}  // namespace platform
