@@ -1,0 +1,171 @@
+// The process list and the datagram sockets of the layer.
+#include "platform/Processes.h"
+#include "platform/Udp.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using platform::ProcessEntry;
+
+std::vector<ProcessEntry> Snapshot() {
+    std::vector<ProcessEntry> list;
+    EXPECT_TRUE(platform::SnapshotProcesses(list));
+    return list;
+}
+
+bool Listed(const std::vector<ProcessEntry>& list, DWORD id, const std::string& name) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const ProcessEntry& p) { return p.processId == id && p.exeFile == name; });
+}
+
+// A copy of sleep under another file name, running until killed.
+class RenamedSleeper {
+public:
+    explicit RenamedSleeper(const std::filesystem::path& copy) : m_copy(copy) {
+        std::filesystem::copy_file("/bin/sleep", copy, std::filesystem::copy_options::overwrite_existing);
+        char* argv[] = {const_cast<char*>("sleeper"), const_cast<char*>("30"), nullptr};
+        if (posix_spawn(&m_pid, copy.c_str(), nullptr, nullptr, argv, environ) != 0) m_pid = -1;
+    }
+    ~RenamedSleeper() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        std::filesystem::remove(m_copy);
+    }
+    pid_t Pid() const { return m_pid; }
+
+private:
+    std::filesystem::path m_copy;
+    pid_t m_pid = -1;
+};
+
+TEST(Processes, ListShowsExecutableFileNamesWithTheirIds) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename();
+    const auto dir = std::filesystem::temp_directory_path() / ("procs-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        // A long name the kernel's short name would cut: the list keeps it whole.
+        RenamedSleeper sleeper(dir / "Renamed-Sleeper-Copy");
+        ASSERT_GT(sleeper.Pid(), 0);
+        const auto list = Snapshot();
+        EXPECT_TRUE(Listed(list, platform::CurrentProcessId(), self));
+        EXPECT_TRUE(Listed(list, static_cast<DWORD>(sleeper.Pid()), "Renamed-Sleeper-Copy"));
+        EXPECT_FALSE(Listed(list, static_cast<DWORD>(sleeper.Pid()), "sleep"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Processes, ProgramWhoseFileWasReplacedKeepsItsName) {
+    const auto dir = std::filesystem::temp_directory_path() / ("procs-del-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        RenamedSleeper sleeper(dir / "Replaced");
+        ASSERT_GT(sleeper.Pid(), 0);
+        // The spawn returns once the child runs the copy; take the file away under it.
+        std::filesystem::remove(dir / "Replaced");
+        EXPECT_TRUE(Listed(Snapshot(), static_cast<DWORD>(sleeper.Pid()), "Replaced"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Sockets, StartupGrantsOneOneUntilTestsSayOtherwise) {
+    platform::SocketsInfo info;
+    ASSERT_EQ(platform::SocketsStartup(MAKEWORD(1, 1), &info), 0);
+    EXPECT_EQ(info.wVersion, MAKEWORD(1, 1));
+    EXPECT_EQ(platform::SocketsStartupCount(), 1);
+    EXPECT_EQ(platform::SocketsCleanup(), 0);
+    EXPECT_NE(platform::SocketsCleanup(), 0);
+    EXPECT_EQ(platform::SocketsStartupCount(), 0);
+
+    platform::SetSocketsStartupRefused(true);
+    EXPECT_NE(platform::SocketsStartup(MAKEWORD(1, 1), &info), 0);
+    EXPECT_EQ(platform::SocketsStartupCount(), 0);
+    platform::SetSocketsStartupRefused(false);
+}
+
+// A plain socket on 127.0.0.1 at a port the system chose.
+class LoopbackFd {
+public:
+    LoopbackFd() {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &length);
+        port = ntohs(a.sin_port);
+    }
+    ~LoopbackFd() { close(m_fd); }
+    // Receives one datagram and answers its sender's port.
+    WORD Receive(std::vector<std::uint8_t>& bytes) {
+        bytes.resize(100);
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        const ssize_t n = recvfrom(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+        bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+        return ntohs(from.sin_port);
+    }
+    void Send(WORD to, std::size_t length) {
+        std::vector<std::uint8_t> bytes(length);
+        for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(to);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sendto(m_fd, bytes.data(), length, 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    WORD port = 0;
+
+private:
+    int m_fd = socket(AF_INET, SOCK_DGRAM, 0);
+};
+
+TEST(Sockets, DatagramsArriveWholeWithTheirSenderAndOversizeIsReported) {
+    LoopbackFd peer;
+    platform::UdpSocket s;
+    ASSERT_TRUE(s.Open());
+    EXPECT_TRUE(s.SetBroadcast(true));
+    EXPECT_EQ(s.WaitReadable(20), 0);
+    // The first send binds the socket to a port the system chooses.
+    const std::uint8_t hello[] = {7, 8, 9};
+    ASSERT_EQ(s.SendTo(hello, sizeof hello, {{127, 0, 0, 1}, peer.port}), 3);
+    std::vector<std::uint8_t> got;
+    const WORD port = peer.Receive(got);
+    EXPECT_EQ(got, std::vector<std::uint8_t>({7, 8, 9}));
+
+    peer.Send(port, 5);
+    peer.Send(port, 20);
+    ASSERT_EQ(s.WaitReadable(1000000), 1);
+    std::uint8_t buffer[8] = {};
+    platform::Ipv4Endpoint sender;
+    ASSERT_EQ(s.ReceiveFrom(buffer, sizeof buffer, &sender), 5);
+    EXPECT_EQ(sender, (platform::Ipv4Endpoint{{127, 0, 0, 1}, peer.port}));
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 5), std::vector<std::uint8_t>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(s.ReceiveFrom(buffer, sizeof buffer, &sender), 20);
+    EXPECT_EQ(buffer[7], 8);
+    // Nothing left: the receive answers at once instead of waiting.
+    EXPECT_EQ(s.ReceiveFrom(buffer, sizeof buffer, &sender), -1);
+
+    s.Close();
+    EXPECT_EQ(s.WaitReadable(20), -1);
+    EXPECT_EQ(s.SendTo(hello, sizeof hello, {{127, 0, 0, 1}, peer.port}), -1);
+    EXPECT_FALSE(s.SetBroadcast(true));
+}
+
+}  // namespace
