@@ -1,0 +1,3 @@
+#include "Main_Window.h"
+
+CWnd* g_pMainDlg = nullptr;

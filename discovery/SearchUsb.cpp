@@ -1,0 +1,5 @@
+#include "SearchUsb.h"
+
+bool SearchUsb::StartSearch() { return false; }
+
+void SearchUsb::StopSearch() {}

@@ -1,0 +1,5 @@
+#include "SerachPort.h"
+
+bool SerachPort::StartSearch() { return false; }
+
+void SerachPort::StopSearch() {}
