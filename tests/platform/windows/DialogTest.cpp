@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExchangeCase{"abc", 5, "请键入一个整数。"}, ExchangeCase{"12x", 5, "请键入一个整数。"},
                       ExchangeCase{"", 5, "请键入一个整数。"},
                       ExchangeCase{"30000", 30000, "“请填入一个在20和20000之间的整数。”"},
-                      ExchangeCase{"-5", -5, "“请填入一个在20和20000之间的整数。”"}));
+                      ExchangeCase{"-5", -5, "“请填入一个在20和20000之间的整数。”"}),
+    [](const ::testing::TestParamInfo<ExchangeCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(Dialogs, EditNotifiesFocusLossAndTypingReachesTheText) {
     TestDialog dlg;
