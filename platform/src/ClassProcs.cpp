@@ -4,6 +4,7 @@
 #include "Native.h"
 #include "Timers.h"
 #include "WndWidget.h"
+#include "platform/Cursor.h"
 #include "platform/Gdi.h"
 #include "platform/Menu.h"
 #include "platform/WindowDC.h"
@@ -285,6 +286,10 @@ LRESULT DefaultProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     case WM_ENABLE: Repaint(h); return 0;
+    case WM_SETCURSOR:
+        if (IsChild(h) && CWnd::FromHandle(h->parent)->SendMessage(message, wParam, lParam)) return TRUE;
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        return FALSE;
     case WM_MOUSEWHEEL:
         if (IsChild(h)) return CWnd::FromHandle(h->parent)->SendMessage(message, wParam, lParam);
         return 0;

@@ -96,6 +96,9 @@ void SetFocusHandle(HWND hWnd);
 HWND CaptureHandle();
 void SetCaptureHandle(HWND hWnd);
 
+// Sends WM_SETCURSOR to the window the mouse is over, before its mouse message.
+void RequestCursor(HWND hWnd, UINT mouseMessage);
+
 // Thrown by a failed data exchange and caught by UpdateData.
 struct DataExchangeFailed {};
 

@@ -87,6 +87,8 @@ bool Mouse(HWND h, QMouseEvent* e) {
     g_buttons = ButtonFlags(e->buttons());
     QPointF pos = e->position();
     HWND target = MouseTarget(h, pos, e->globalPosition());
+    if (!CaptureHandle()) RequestCursor(target, message);
+    if (!IsValid(target)) return true;
     const LPARAM lp = MAKELPARAM(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
     const bool pass = Deliver(target, message, g_keyFlags | g_buttons, lp);
     return !(pass && target == h && HasInner(h));
