@@ -73,7 +73,9 @@ void CMenu::Fill(Item& item, UINT flags, UINT_PTR idOrPopup, const std::string& 
     item.text = item.separator ? std::string() : text;
     item.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
     if (flags & MF_POPUP) {
-        item.popup.reset(reinterpret_cast<CMenu*>(idOrPopup));
+        // Changing the text of a submenu entry passes its own submenu again: keep it.
+        auto* popup = reinterpret_cast<CMenu*>(idOrPopup);
+        if (item.popup.get() != popup) item.popup.reset(popup);
         item.id = 0;
     } else {
         item.popup.reset();
@@ -174,7 +176,7 @@ const CMenu::Item* CMenu::Find(UINT position, UINT flags) const {
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const CRect*) {
     UINT command = 0;
     if (const auto& hook = platform::detail::MenuHook()) {
-        command = hook(*this, owner);
+        command = hook(platform::MenuRequest{*this, owner, CPoint(x, y), flags});
     } else {
         QMenu q(owner && owner->m_hWnd ? owner->m_hWnd->widget : nullptr);
         BuildQMenu(q, *this);

@@ -6,7 +6,7 @@
 namespace platform::detail {
 
 const MessageBoxHandler& MessageBoxHook();
-const MenuHandler& MenuHook();
+const MenuRequestHandler& MenuHook();
 const ModalHandler& ModalHook();
 
 }  // namespace platform::detail

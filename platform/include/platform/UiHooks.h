@@ -28,6 +28,16 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 using MenuHandler = std::function<UINT(const CMenu& menu, CWnd* owner)>;
 void SetMenuHandler(MenuHandler handler);
 
+// The same with where the menu shows (screen coordinates) and its TPM_ flags.
+struct MenuRequest {
+    const CMenu& menu;
+    CWnd* owner;
+    CPoint point;
+    UINT flags;
+};
+using MenuRequestHandler = std::function<UINT(const MenuRequest&)>;
+void SetMenuRequestHandler(MenuRequestHandler handler);
+
 // Called once a modal dialog runs its loop; it may inspect the dialog and end it.
 using ModalHandler = std::function<void(CDialog& dialog)>;
 void SetModalHandler(ModalHandler handler);
