@@ -12,6 +12,8 @@
 #include <QMessageBox>
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -44,6 +46,19 @@ QMessageBox::Icon IconOf(UINT type) {
     }
 }
 
+// For tests of whole programs: with this variable set to a file, message boxes are
+// not shown; each one's text is appended to the file as a line and answered with
+// its first button.
+constexpr const char* kMessageBoxLogVariable = "VQ_TEST_MESSAGE_BOX_LOG";
+
+int LogMessageBox(const char* path, const std::string& text, UINT type) {
+    if (std::FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "%s\n", text.c_str());
+        std::fclose(file);
+    }
+    return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+}
+
 }  // namespace
 
 namespace platform {
@@ -65,6 +80,7 @@ void PostQuitMessage(int exitCode) { QCoreApplication::exit(exitCode); }
 
 int ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) {
     if (const auto& hook = detail::MessageBoxHook()) return hook(MessageBoxRequest{owner, text, caption, type});
+    if (const char* log = std::getenv(kMessageBoxLogVariable)) return LogMessageBox(log, text, type);
     QWidget* parent = owner && detail::IsValid(owner->m_hWnd) ? owner->m_hWnd->widget : nullptr;
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), ButtonsOf(type),
                     parent);
