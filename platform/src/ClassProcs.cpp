@@ -16,6 +16,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform::detail {
 namespace {
 
@@ -62,20 +65,37 @@ void SetFontOf(HWND h, CFont* font, bool redraw) {
     if (redraw) Repaint(h);
 }
 
+// A group box: an etched frame whose top runs through the middle of the caption;
+// the inside stays the dialog's background.
+void PaintGroupBox(HWND h, CPaintDC& dc) {
+    CRect rc;
+    h->wnd->GetClientRect(&rc);
+    CFont* old = h->font ? dc.SelectObject(h->font) : nullptr;
+    const CSize text = dc.GetTextExtent(h->text.empty() ? std::string("0") : h->text);
+    CRect frame(rc.left, rc.top + text.cy / 2, rc.right, rc.bottom);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    dc.Draw3dRect(frame, shadow, light);
+    frame.DeflateRect(1, 1);
+    dc.Draw3dRect(frame, light, shadow);
+    if (!h->text.empty()) {
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(GetSysColor(COLOR_BTNFACE));
+        dc.SetTextColor(GetSysColor((h->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+        dc.TextOut(rc.left + 8, rc.top, h->text);
+    }
+    if (old) dc.SelectObject(old);
+}
+
 // Paints a standard (not owner-drawn) button with the style's look.
-void PaintStandardButton(HWND h, CPaintDC&) {
-    QPainter p(&h->surface);
-    QStyle* style = QApplication::style();
+void PaintStandardButton(HWND h, CPaintDC& dc) {
     const DWORD type = ButtonType(h);
     if (type == BS_GROUPBOX) {
-        QStyleOptionGroupBox opt;
-        opt.initFrom(h->widget);
-        opt.text = QString::fromStdString(h->text);
-        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        opt.textAlignment = Qt::AlignLeft;
-        style->drawComplexControl(QStyle::CC_GroupBox, &opt, &p, h->widget);
+        PaintGroupBox(h, dc);
         return;
     }
+    QPainter p(&h->surface);
+    QStyle* style = QApplication::style();
     QStyleOptionButton opt;
     opt.initFrom(h->widget);
     opt.text = QString::fromStdString(h->text);
@@ -130,6 +150,42 @@ void PaintStatic(HWND h) {
     if (old) dc.SelectObject(old);
 }
 
+// The sibling windows of h in creation order, h among them.
+std::vector<HWND> Siblings(HWND h) {
+    std::vector<HWND> out;
+    for (QObject* child : h->parent->widget->children()) {
+        if (auto* w = dynamic_cast<WndWidget*>(child); w && w->Handle()) out.push_back(w->Handle());
+    }
+    return out;
+}
+
+// Checks an auto radio button and unchecks the other auto radio buttons of its group:
+// the siblings from the nearest one with WS_GROUP at or before it up to the next one
+// with WS_GROUP.
+void CheckInGroup(HWND h) {
+    h->wnd->SendMessage(BM_SETCHECK, BST_CHECKED);
+    if (!IsChild(h)) return;
+    const std::vector<HWND> siblings = Siblings(h);
+    const auto at = std::find(siblings.begin(), siblings.end(), h);
+    auto first = at;
+    while (first != siblings.begin() && !((*first)->style & WS_GROUP)) --first;
+    auto last = at + 1;
+    while (last != siblings.end() && !((*last)->style & WS_GROUP)) ++last;
+    for (auto it = first; it != last; ++it) {
+        HWND other = *it;
+        if (other != h && other->kind == WindowKind::Button && ButtonType(other) == BS_AUTORADIOBUTTON && other->check) {
+            other->wnd->SendMessage(BM_SETCHECK, BST_UNCHECKED);
+        }
+    }
+}
+
+// A click by mouse or space bar: auto buttons change their state, then the parent hears.
+void Clicked(HWND h) {
+    if (ButtonType(h) == BS_AUTOCHECKBOX) h->wnd->SendMessage(BM_SETCHECK, h->check ? BST_UNCHECKED : BST_CHECKED);
+    if (ButtonType(h) == BS_AUTORADIOBUTTON) CheckInGroup(h);
+    if (IsValid(h)) NotifyParent(h, BN_CLICKED);
+}
+
 // Press, drag and release of a standard button.
 LRESULT ButtonMouse(HWND h, UINT message, LPARAM lParam) {
     switch (message) {
@@ -150,11 +206,7 @@ LRESULT ButtonMouse(HWND h, UINT message, LPARAM lParam) {
         h->pressed = false;
         if (CaptureHandle() == h) SetCaptureHandle(nullptr);
         Repaint(h);
-        if (wasPressed && Inside(h, lParam)) {
-            if (ButtonType(h) == BS_AUTOCHECKBOX) h->check = !h->check;
-            if (ButtonType(h) == BS_AUTORADIOBUTTON) h->check = 1;
-            NotifyParent(h, BN_CLICKED);
-        }
+        if (wasPressed && Inside(h, lParam)) Clicked(h);
         return 0;
     }
     default: return 0;
@@ -162,6 +214,10 @@ LRESULT ButtonMouse(HWND h, UINT message, LPARAM lParam) {
 }
 
 LRESULT ButtonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A group box only frames other controls: it is never pressed or clicked.
+    const bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
+                       message == WM_KEYDOWN || message == WM_KEYUP;
+    if (ButtonType(h) == BS_GROUPBOX && press) return 0;
     switch (message) {
     case WM_PAINT: PaintButton(h); return 0;
     case WM_LBUTTONDOWN:
@@ -181,7 +237,7 @@ LRESULT ButtonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == VK_SPACE && h->pressed) {
             h->pressed = false;
             Repaint(h);
-            NotifyParent(h, BN_CLICKED);
+            Clicked(h);
         }
         return 0;
     case WM_SETFOCUS:
@@ -255,6 +311,7 @@ LRESULT KindProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WindowKind::Static: return StaticProc(h, message, wParam, lParam);
     case WindowKind::Edit:
     case WindowKind::ComboBox: return EditorProc(h, message, wParam, lParam);
+    case WindowKind::IpAddress: return IpAddressProc(h, message, wParam, lParam);
     default: return -1;
     }
 }

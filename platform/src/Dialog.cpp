@@ -28,6 +28,7 @@ std::unique_ptr<CWnd> DefaultObjectFor(WindowKind kind) {
     case WindowKind::Button: return std::make_unique<CButton>();
     case WindowKind::Edit: return std::make_unique<CEdit>();
     case WindowKind::ComboBox: return std::make_unique<CComboBox>();
+    case WindowKind::IpAddress: return std::make_unique<CIPAddressCtrl>();
     default: return std::make_unique<CWnd>();
     }
 }

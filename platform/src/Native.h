@@ -43,6 +43,9 @@ struct NativeWindow {
     // Button state kept by the default processing.
     bool pressed = false;
     int check = 0;
+    // The address of an IP address display, blank until set.
+    DWORD ipAddress = 0;
+    bool ipBlank = true;
     std::unique_ptr<CMenu> systemMenu;
     std::unique_ptr<CFont> ownedFont;  // a dialog's template font
 };
@@ -82,6 +85,10 @@ LRESULT DefaultProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // list: the Qt editor inside then handles the event itself.
 void MarkPassToNative();
 bool TakePassToNative();
+
+// The default processing of the IP address display; -1 for messages it leaves to
+// the common processing.
+LRESULT IpAddressProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Sends WM_COMMAND with a notification code from a control to its parent.
 void NotifyParent(HWND hWnd, UINT code);

@@ -56,3 +56,30 @@ public:
     void ShowDropDown(BOOL show = TRUE);
     BOOL GetDroppedState() const;
 };
+
+// Messages of the IP address display.
+constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
+constexpr UINT IPM_SETADDRESS = WM_USER + 101;  // lParam: the address
+constexpr UINT IPM_GETADDRESS = WM_USER + 102;  // lParam: DWORD* for the address; answers the fields set
+constexpr UINT IPM_ISBLANK = WM_USER + 105;
+
+// An address as one number, first byte highest: 192.168.1.100 is 0xC0A80164.
+constexpr DWORD MAKEIPADDRESS(int b1, int b2, int b3, int b4) {
+    return (static_cast<DWORD>(b1 & 0xFF) << 24) | (static_cast<DWORD>(b2 & 0xFF) << 16) |
+           (static_cast<DWORD>(b3 & 0xFF) << 8) | static_cast<DWORD>(b4 & 0xFF);
+}
+
+// The IP address display (window class "SysIPAddress32"): four numbers between dots,
+// read only; blank until an address is set.
+class CIPAddressCtrl : public CWnd {
+public:
+    BOOL Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
+    using CWnd::Create;
+    void SetAddress(BYTE b1, BYTE b2, BYTE b3, BYTE b4);
+    void SetAddress(DWORD address);
+    // The number of fields that hold a value: 4, or 0 while blank (the bytes are then 0).
+    int GetAddress(BYTE& b1, BYTE& b2, BYTE& b3, BYTE& b4) const;
+    int GetAddress(DWORD& address) const;
+    void ClearAddress();
+    BOOL IsBlank() const;
+};
