@@ -98,6 +98,15 @@ BOOL CEdit::SetReadOnly(BOOL readOnly) {
     return TRUE;
 }
 
+BOOL CEdit::GetModify() const {
+    QLineEdit* edit = EditOf(m_hWnd);
+    return edit && edit->isModified();
+}
+
+void CEdit::SetModify(BOOL modified) {
+    if (QLineEdit* edit = EditOf(m_hWnd)) edit->setModified(modified);
+}
+
 BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
     return CWnd::Create("COMBOBOX", "", style, rect, parent, id);
 }

@@ -119,16 +119,25 @@ bool Key(HWND h, QKeyEvent* e) {
     return !(pass && IsValid(h) && HasInner(h));
 }
 
+// Qt moves the focus first and then tells the old widget and the new one. The old
+// window already names the new one as the focus during its WM_KILLFOCUS, so the new
+// window learns from g_focusLeaving that the focus came from elsewhere.
+HWND g_focusLeaving = nullptr;
+
 bool Focus(HWND h, QFocusEvent* e) {
     if (e->reason() == Qt::PopupFocusReason) return false;
     if (e->type() == QEvent::FocusIn) {
-        HWND previous = GetFocusHandle();
+        HWND previous = IsValid(g_focusLeaving) ? g_focusLeaving : GetFocusHandle();
+        g_focusLeaving = nullptr;
         SetFocusHandle(h);
         if (previous != h) h->wnd->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(previous));
     } else {
         HWND next = HandleOfWidget(QApplication::focusWidget());
         if (GetFocusHandle() == h) SetFocusHandle(next);
-        if (next != h) h->wnd->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(next));
+        if (next != h) {
+            g_focusLeaving = next ? h : nullptr;
+            h->wnd->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(next));
+        }
     }
     return false;
 }

@@ -22,6 +22,11 @@ void WndWidget::SetInner(QWidget* inner) {
 }
 
 bool WndWidget::event(QEvent* e) {
+    // A window with a Qt editor inside gets its keys through the editor's filter; a key
+    // the editor ignores comes up here and must neither be translated again nor travel
+    // on to the parent windows.
+    const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+    if (key && m_hWnd && m_hWnd->inner) return true;
     if (m_hWnd && platform::detail::TranslateEvent(m_hWnd, e)) return true;
     return QWidget::event(e);
 }

@@ -34,6 +34,9 @@ public:
     void ReplaceSel(const std::string& text);
     void SetLimitText(UINT max);
     BOOL SetReadOnly(BOOL readOnly = TRUE);
+    // Whether the user changed the text since it was last set (setting it clears the flag).
+    BOOL GetModify() const;
+    void SetModify(BOOL modified = TRUE);
 };
 
 class CComboBox : public CWnd {

@@ -1,0 +1,80 @@
+// Focus moves between windows, the edit's modified flag and keys its Qt editor does
+// not use.
+#include "Recorder.h"
+
+#include "platform/App.h"
+#include "platform/Controls.h"
+#include "platform/Input.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class KeyCountingEdit : public CEdit {
+public:
+    int keyDowns = 0;
+
+protected:
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags) override {
+        ++keyDowns;
+        CEdit::OnKeyDown(ch, repeat, flags);
+    }
+};
+
+class EditInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitApplication();
+        top.Create("VQTop", "top", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0);
+        edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 110, 30), &top, 5);
+        input::Focus(&edit);
+        top.log.clear();
+    }
+    RecorderWnd top;
+    KeyCountingEdit edit;
+};
+
+TEST_F(EditInput, FocusMovingBetweenWindowsTellsBoth) {
+    RecorderWnd a;
+    RecorderWnd b;
+    a.Create("VQA", "", WS_CHILD | WS_VISIBLE, CRect(0, 50, 20, 70), &top, 8);
+    b.Create("VQB", "", WS_CHILD | WS_VISIBLE, CRect(30, 50, 50, 70), &top, 9);
+    a.SetFocus();
+    ProcessPendingEvents();
+    EXPECT_EQ(a.Count(WM_SETFOCUS), 1);
+    b.SetFocus();
+    ProcessPendingEvents();
+    ASSERT_EQ(a.Count(WM_KILLFOCUS), 1);
+    ASSERT_EQ(b.Count(WM_SETFOCUS), 1);
+    for (const Received& r : b.log) {
+        if (r.message == WM_SETFOCUS) {
+            EXPECT_EQ(reinterpret_cast<HWND>(r.wParam), a.m_hWnd);
+        }
+    }
+    edit.SetFocus();
+    ProcessPendingEvents();
+    EXPECT_EQ(b.Count(WM_KILLFOCUS), 1);
+    EXPECT_EQ(edit.GetFocus(), &edit);
+}
+
+TEST_F(EditInput, TypingRaisesTheModifiedFlagAndSettingTheTextClearsIt) {
+    edit.SetWindowText("7");
+    EXPECT_FALSE(edit.GetModify());
+    input::Type(&edit, "12");
+    EXPECT_TRUE(edit.GetModify());
+    edit.SetWindowText("3");
+    EXPECT_FALSE(edit.GetModify());
+    edit.SetModify(TRUE);
+    EXPECT_TRUE(edit.GetModify());
+}
+
+TEST_F(EditInput, KeyTheEditorIgnoresReachesTheEditOnceAndNotItsParent) {
+    input::Key(&edit, VK_UP);  // a single-line Qt editor has no use for Up
+    EXPECT_EQ(edit.keyDowns, 1);
+    EXPECT_EQ(top.Count(WM_KEYDOWN), 0);
+    EXPECT_EQ(top.Count(WM_KEYUP), 0);
+}
+
+}  // namespace
