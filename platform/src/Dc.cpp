@@ -17,8 +17,7 @@ DcState* NewState(CDC& owner) {
 
 // Puts the wrapper's object into the slot and answers the wrapper of the one it replaced
 // (null when that wrapper is gone).
-template <class Wrapper, class Object>
-Wrapper* Exchange(std::shared_ptr<Object>& slot, Wrapper* wrapper) {
+template <class Wrapper, class Object> Wrapper* Exchange(std::shared_ptr<Object>& slot, Wrapper* wrapper) {
     auto object = GdiAccess::Get<Object>(wrapper);
     if (!object) return nullptr;
     auto previous = std::exchange(slot, std::move(object));
@@ -79,7 +78,9 @@ void ReportSurfaceDrawn(DcState& dc) {
     dc.drawn = false;
 }
 
-QRgb TargetColor(const DcState& dc, COLORREF c) { return IsMonoTarget(dc) ? NearestMono(ToQRgb(c)) : ToQRgb(c); }
+QRgb TargetColor(const DcState& dc, COLORREF c) {
+    return IsMonoTarget(dc) ? NearestMono(ToQRgb(c)) : ToQRgb(c);
+}
 
 TargetPainter::TargetPainter(DcState& dc, const std::optional<QRect>& extraClip)
     : m_image(WritableTarget(dc)), m_mono(IsMonoTarget(dc)) {
@@ -183,7 +184,9 @@ COLORREF CDC::SetTextColor(COLORREF color) {
 
 COLORREF CDC::GetTextColor() const { return m_hDC ? m_hDC->attr.textColor : CLR_INVALID; }
 
-COLORREF CDC::SetBkColor(COLORREF color) { return m_hDC ? std::exchange(m_hDC->attr.bkColor, color) : CLR_INVALID; }
+COLORREF CDC::SetBkColor(COLORREF color) {
+    return m_hDC ? std::exchange(m_hDC->attr.bkColor, color) : CLR_INVALID;
+}
 
 COLORREF CDC::GetBkColor() const { return m_hDC ? m_hDC->attr.bkColor : CLR_INVALID; }
 
@@ -217,7 +220,9 @@ int CDC::GetMapMode() const { return m_hDC ? m_hDC->attr.mapMode : 0; }
 
 CPoint CDC::SetWindowOrg(int x, int y) { return SetWindowOrg(CPoint(x, y)); }
 
-CPoint CDC::SetWindowOrg(CPoint point) { return m_hDC ? std::exchange(m_hDC->attr.windowOrg, point) : CPoint(); }
+CPoint CDC::SetWindowOrg(CPoint point) {
+    return m_hDC ? std::exchange(m_hDC->attr.windowOrg, point) : CPoint();
+}
 
 CPoint CDC::GetWindowOrg() const { return m_hDC ? m_hDC->attr.windowOrg : CPoint(); }
 
@@ -237,7 +242,9 @@ CSize CDC::GetWindowExt() const { return m_hDC ? m_hDC->attr.windowExt : CSize()
 
 CSize CDC::SetViewportExt(int cx, int cy) { return SetViewportExt(CSize(cx, cy)); }
 
-CSize CDC::SetViewportExt(CSize size) { return m_hDC ? std::exchange(m_hDC->attr.viewportExt, size) : CSize(); }
+CSize CDC::SetViewportExt(CSize size) {
+    return m_hDC ? std::exchange(m_hDC->attr.viewportExt, size) : CSize();
+}
 
 CSize CDC::GetViewportExt() const { return m_hDC ? m_hDC->attr.viewportExt : CSize(); }
 

@@ -25,8 +25,7 @@ constexpr QRgb Rop3(unsigned code, QRgb p, QRgb s, QRgb d) {
 static_assert(Rop3(RopCode(SRCAND), 0, 0xFF00FF00, 0xFF0F0F0F) == 0xFF000F00);
 static_assert(Rop3(RopCode(SRCPAINT), 0, 0xFF00FF00, 0xFF0F0F0F) == 0xFF0FFF0F);
 
-template <class F>
-void MapPixels(QImage& image, F map) {
+template <class F> void MapPixels(QImage& image, F map) {
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         std::transform(line, line + image.width(), line, map);
@@ -53,7 +52,8 @@ void ConvertSource(QImage& image, const DcState& src, const DcState& dst) {
 QImage SourcePixels(const DcState& src, const DcState& dst, const QRect& from, QSize size) {
     QImage pixels = TargetImage(src)->copy(from);
     if (from.size() != size) {
-        const auto mode = dst.attr.stretchMode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation;
+        const auto mode =
+            dst.attr.stretchMode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation;
         pixels = pixels.scaled(size, Qt::IgnoreAspectRatio, mode).convertToFormat(QImage::Format_RGB32);
     }
     ConvertSource(pixels, src, dst);
@@ -66,7 +66,8 @@ QRgb PatternColor(const DcState& dc) {
 }
 
 // Combines the area of the target (device units); source pixel (0, 0) lies at origin.
-void Combine(QImage& target, const QRect& area, const QImage* source, QPoint origin, QRgb pattern, unsigned code) {
+void Combine(QImage& target, const QRect& area, const QImage* source, QPoint origin, QRgb pattern,
+             unsigned code) {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb* d = reinterpret_cast<QRgb*>(target.scanLine(y)) + area.left();
         const QRgb* s = source ? reinterpret_cast<const QRgb*>(source->constScanLine(y - origin.y())) +
@@ -109,8 +110,8 @@ using namespace platform::detail;
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* srcDC, int xSrc, int ySrc, DWORD rop) {
     if (!m_hDC) return FALSE;
-    return Blit(*m_hDC, CRect(x, y, x + width, y + height), srcDC, CRect(xSrc, ySrc, xSrc + width, ySrc + height),
-                rop);
+    return Blit(*m_hDC, CRect(x, y, x + width, y + height), srcDC,
+                CRect(xSrc, ySrc, xSrc + width, ySrc + height), rop);
 }
 
 // Mirroring through negative sizes is not supported.

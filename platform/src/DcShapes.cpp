@@ -150,7 +150,8 @@ void StrokePath(DcState& dc, std::span<const QPoint> points) {
         p.strokePath(path, StrokePen(pen, color));
         return;
     }
-    PixelLine line{DashPattern(pen.style)};
+    PixelLine line;
+    line.pattern = DashPattern(pen.style);
     for (size_t i = 1; i < points.size(); ++i) line.AddSegment(points[i - 1], points[i]);
     p.setPen(QPen(QColor(color), 1));
     p.drawPoints(line.on);
@@ -208,7 +209,8 @@ void Fill(DcState& dc, const CRect& rect, QRgb color) {
     normal.NormalizeRect();
     FillPainter painter(dc);
     if (painter.IsActive()) {
-        painter.Painter().fillRect(QRect(normal.left, normal.top, normal.Width(), normal.Height()), QColor(color));
+        painter.Painter().fillRect(QRect(normal.left, normal.top, normal.Width(), normal.Height()),
+                                   QColor(color));
     }
 }
 
@@ -245,7 +247,9 @@ BOOL CDC::Rectangle(const CRect& rect) {
     return TRUE;
 }
 
-BOOL CDC::Ellipse(int left, int top, int right, int bottom) { return Ellipse(CRect(left, top, right, bottom)); }
+BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
+    return Ellipse(CRect(left, top, right, bottom));
+}
 
 BOOL CDC::Ellipse(const CRect& rect) {
     if (!m_hDC) return FALSE;

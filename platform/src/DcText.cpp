@@ -104,7 +104,8 @@ std::vector<QString> LayOut(const QFontMetrics& metrics, const std::string& utf8
 }
 
 // One line with its cell's top-left corner at origin, on an opaque background when set.
-void PaintLine(QPainter& p, const DcState& dc, const QFontMetrics& metrics, QPoint origin, const QString& line) {
+void PaintLine(QPainter& p, const DcState& dc, const QFontMetrics& metrics, QPoint origin,
+               const QString& line) {
     if (dc.attr.bkMode == OPAQUE) {
         p.fillRect(QRect(origin, QSize(metrics.horizontalAdvance(line), metrics.height())),
                    QColor(TargetColor(dc, dc.attr.bkColor)));
@@ -182,6 +183,11 @@ int CDC::DrawText(const std::string& text, CRect& rect, UINT format) {
         PaintLine(painter.Painter(), *m_hDC, metrics, QPoint(x, y), lines[i]);
     }
     return top - rect.top + height;
+}
+
+int CDC::DrawText(const std::string& text, const CRect& rect, UINT format) {
+    CRect copy = rect;
+    return DrawText(text, copy, format);
 }
 
 CSize CDC::GetTextExtent(const std::string& text) const {

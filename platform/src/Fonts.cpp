@@ -31,8 +31,8 @@ double CellRatio(const QFont& font) {
 QFont BaseFont(const LOGFONT& lf) {
     EnsureGuiApp();
     QFont font(MapFaceName(QString::fromUtf8(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE))));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.lfWeight == FW_DONTCARE ? FW_NORMAL : lf.lfWeight,
-                                                         FW_THIN, FW_HEAVY)));
+    font.setWeight(static_cast<QFont::Weight>(
+        std::clamp(lf.lfWeight == FW_DONTCARE ? FW_NORMAL : lf.lfWeight, FW_THIN, FW_HEAVY)));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
@@ -114,8 +114,8 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont) {
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                        BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                        BYTE quality, BYTE pitchAndFamily, const char* faceName) {
-    LOGFONT lf{height,    width,        escapement,    orientation, weight,         italic, underline,
-               strikeOut, charSet,      outPrecision,  clipPrecision, quality,      pitchAndFamily, {}};
+    LOGFONT lf{height,    width,   escapement,   orientation,   weight,  italic,         underline,
+               strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily, {}};
     platform::detail::CopyFaceName(lf.lfFaceName, faceName);
     return CreateFontIndirect(&lf);
 }

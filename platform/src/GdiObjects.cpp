@@ -37,7 +37,8 @@ void ReadMonoBits(QImage& image, const unsigned char* bits) {
 void ReadColorBits(QImage& image, const unsigned char* bits) {
     for (int y = 0; y < image.height(); ++y) {
         const unsigned char* pixel = bits + y * image.width() * 4;
-        for (int x = 0; x < image.width(); ++x, pixel += 4) image.setPixel(x, y, qRgb(pixel[2], pixel[1], pixel[0]));
+        for (int x = 0; x < image.width(); ++x, pixel += 4)
+            image.setPixel(x, y, qRgb(pixel[2], pixel[1], pixel[0]));
     }
 }
 
@@ -55,7 +56,7 @@ struct StockObjects {
         brushes[NULL_BRUSH].CreateBrushIndirect(&hollow);
         pens[WHITE_PEN - WHITE_PEN].CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
         pens[BLACK_PEN - WHITE_PEN].CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-        pens[NULL_PEN - WHITE_PEN].CreatePen(PS_NULL, 0, 0);
+        pens[NULL_PEN - WHITE_PEN].CreatePen(PS_NULL, 0, RGB(0, 0, 0));
         // The system font: a bold sans serif with a 16-pixel cell.
         systemFont.CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "System");
         guiFont.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");

@@ -1,6 +1,6 @@
 // GDI+ start-up and the plain objects: pens, brushes, font families.
-#include "GdiState.h"
 #include "platform/GdiPlus.h"
+#include "GdiState.h"
 
 #include <mutex>
 #include <set>

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include <cmath>
 
@@ -44,16 +45,17 @@ QFont PathFont(const FontFamily& family, INT style, int pixelSize) {
 
 QColor ToQColor(const Color& color) { return QColor::fromRgba(color.GetValue()); }
 
-QPen ToQPen(const Pen& pen) {
-    Color color;
-    pen.GetColor(&color);
+// The area a pen covers along the shape: flat caps, the pen's join, at least a pixel wide.
+QPainterPath Outline(const Pen& pen, const QPainterPath& shape) {
     const LineJoin join = pen.GetLineJoin();
-    const Qt::PenJoinStyle style = join == LineJoinRound ? Qt::RoundJoin
-                                   : join == LineJoinBevel ? Qt::BevelJoin
-                                                           : Qt::MiterJoin;
-    QPen qpen(QBrush(ToQColor(color)), pen.GetWidth(), Qt::SolidLine, Qt::FlatCap, style);
-    qpen.setMiterLimit(10);
-    return qpen;
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(pen.GetWidth(), 1.0f));
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(join == LineJoinRound   ? Qt::RoundJoin
+                         : join == LineJoinBevel ? Qt::BevelJoin
+                                                 : Qt::MiterJoin);
+    stroker.setMiterLimit(10);
+    return stroker.createStroke(shape);
 }
 
 QBrush GradientBrush(const LinearGradientBrush& brush) {
@@ -85,47 +87,54 @@ QBrush ToQBrush(const Brush& brush) {
 }
 
 bool IsSmooth(SmoothingMode mode) {
-    return mode == SmoothingModeHighQuality || mode == SmoothingModeAntiAlias || mode == SmoothingModeAntiAlias8x8;
+    return mode == SmoothingModeHighQuality || mode == SmoothingModeAntiAlias ||
+           mode == SmoothingModeAntiAlias8x8;
 }
 
 QPointF DeviceTranslation(const GraphicsState& g) { return QPointF(DeviceOffset(*g.dc)) + g.translation; }
 
-// Runs draw with a painter in world units: the DC's origin, the translation, and half a
-// pixel so whole numbers fall on pixel centres.
-template <class F>
-Status Paint(const GraphicsState& g, F draw) {
+// Fills the path (world units) through the DC's origin and the translation. Pixel
+// centres lie on whole numbers: half a pixel further, or, without anti-aliasing, a hair
+// less, so that edges on whole numbers take the pixel right or below them.
+Status PaintPath(const GraphicsState& g, const QPainterPath& path, const QBrush& brush) {
     if (const Status status = Running(); status != Ok) return status;
     if (!g.dc) return InvalidParameter;
     TargetPainter painter(*g.dc, g.clip);
     if (!painter.IsActive()) return WrongState;
     QPainter& p = painter.Painter();
-    p.setRenderHint(QPainter::Antialiasing, IsSmooth(g.smoothing));
-    p.translate(DeviceTranslation(g) + QPointF(0.5, 0.5));
-    draw(p);
+    const bool smooth = IsSmooth(g.smoothing);
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+    const qreal centre = smooth ? 0.5 : 0.5 - 1.0 / 64;
+    p.translate(DeviceTranslation(g) + QPointF(centre, centre));
+    p.fillPath(path, brush);
     return Ok;
 }
 
-template <class F>
-Status Stroke(const GraphicsState& g, const Pen* pen, F shape) {
+Status Stroke(const GraphicsState& g, const Pen* pen, const QPainterPath& shape) {
     if (!pen) return BadArgument();
-    return Paint(g, [&](QPainter& p) {
-        p.setPen(ToQPen(*pen));
-        p.setBrush(Qt::NoBrush);
-        shape(p);
-    });
+    Color color;
+    pen->GetColor(&color);
+    return PaintPath(g, Outline(*pen, shape), ToQColor(color));
 }
 
-template <class F>
-Status FillWith(const GraphicsState& g, const Brush* brush, F shape) {
+Status Fill(const GraphicsState& g, const Brush* brush, const QPainterPath& shape) {
     if (!brush) return BadArgument();
-    return Paint(g, [&](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ToQBrush(*brush));
-        shape(p);
-    });
+    return PaintPath(g, shape, ToQBrush(*brush));
 }
 
 QRectF ToQRectF(const RectF& r) { return QRectF(r.X, r.Y, r.Width, r.Height); }
+
+QPainterPath RectanglePath(const RectF& r) {
+    QPainterPath path;
+    path.addRect(ToQRectF(r));
+    return path;
+}
+
+QPainterPath EllipsePath(const RectF& r) {
+    QPainterPath path;
+    path.addEllipse(ToQRectF(r));
+    return path;
+}
 
 }  // namespace
 
@@ -135,8 +144,8 @@ GraphicsPath::GraphicsPath(FillMode fillMode) : m_data(std::make_unique<PathData
 
 GraphicsPath::~GraphicsPath() = default;
 
-Status GraphicsPath::AddString(const wchar_t* text, INT length, const FontFamily* family, INT style, REAL emSize,
-                               const PointF& origin, const StringFormat*) {
+Status GraphicsPath::AddString(const wchar_t* text, INT length, const FontFamily* family, INT style,
+                               REAL emSize, const PointF& origin, const StringFormat*) {
     if (const Status status = Running(); status != Ok) return status;
     if (!text || !family || length < -1 || !(emSize > 0)) return InvalidParameter;
     const QString string = length < 0 ? QString::fromWCharArray(text) : QString::fromWCharArray(text, length);
@@ -162,7 +171,9 @@ Status GraphicsPath::AddLine(REAL x1, REAL y1, REAL x2, REAL y2) {
     return Ok;
 }
 
-Status GraphicsPath::AddLine(const PointF& from, const PointF& to) { return AddLine(from.X, from.Y, to.X, to.Y); }
+Status GraphicsPath::AddLine(const PointF& from, const PointF& to) {
+    return AddLine(from.X, from.Y, to.X, to.Y);
+}
 
 Status GraphicsPath::AddRectangle(const RectF& rect) {
     if (const Status status = Running(); status != Ok) return status;
@@ -226,10 +237,9 @@ Status Graphics::ResetTransform() {
 
 // Every pixel inside the clip takes the colour (opaque: the targets have no alpha).
 Status Graphics::Clear(const Color& color) {
-    return Paint(*m_state, [&](QPainter& p) {
-        p.resetTransform();
-        p.fillRect(QRect(0, 0, p.device()->width(), p.device()->height()), QColor::fromRgb(color.GetValue()));
-    });
+    constexpr REAL kEverywhere = 1e7f;
+    const RectF all(-kEverywhere, -kEverywhere, 2 * kEverywhere, 2 * kEverywhere);
+    return PaintPath(*m_state, RectanglePath(all), QColor::fromRgb(color.GetValue()));
 }
 
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
@@ -243,50 +253,53 @@ Status Graphics::DrawLine(const Pen* pen, const PointF& from, const PointF& to) 
 
 Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
     if (!points || count < 2) return BadArgument();
-    QPolygonF line;
-    for (INT i = 0; i < count; ++i) line << QPointF(points[i].X, points[i].Y);
-    return Stroke(*m_state, pen, [&](QPainter& p) { p.drawPolyline(line); });
+    QPainterPath line(QPointF(points[0].X, points[0].Y));
+    for (INT i = 1; i < count; ++i) line.lineTo(points[i].X, points[i].Y);
+    return Stroke(*m_state, pen, line);
 }
 
 Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) {
     if (!points || count < 2) return BadArgument();
     std::vector<PointF> real;
-    for (INT i = 0; i < count; ++i) real.emplace_back(static_cast<REAL>(points[i].X), static_cast<REAL>(points[i].Y));
+    for (INT i = 0; i < count; ++i)
+        real.emplace_back(static_cast<REAL>(points[i].X), static_cast<REAL>(points[i].Y));
     return DrawLines(pen, real.data(), count);
 }
 
 Status Graphics::DrawRectangle(const Pen* pen, const RectF& rect) {
-    return Stroke(*m_state, pen, [&](QPainter& p) { p.drawRect(ToQRectF(rect)); });
+    return Stroke(*m_state, pen, RectanglePath(rect));
 }
 
 Status Graphics::DrawRectangle(const Pen* pen, const Rect& rect) { return DrawRectangle(pen, RectF(rect)); }
 
 Status Graphics::FillRectangle(const Brush* brush, const RectF& rect) {
-    return FillWith(*m_state, brush, [&](QPainter& p) { p.drawRect(ToQRectF(rect)); });
+    return Fill(*m_state, brush, RectanglePath(rect));
 }
 
-Status Graphics::FillRectangle(const Brush* brush, const Rect& rect) { return FillRectangle(brush, RectF(rect)); }
+Status Graphics::FillRectangle(const Brush* brush, const Rect& rect) {
+    return FillRectangle(brush, RectF(rect));
+}
 
 Status Graphics::DrawEllipse(const Pen* pen, const RectF& rect) {
-    return Stroke(*m_state, pen, [&](QPainter& p) { p.drawEllipse(ToQRectF(rect)); });
+    return Stroke(*m_state, pen, EllipsePath(rect));
 }
 
 Status Graphics::DrawEllipse(const Pen* pen, const Rect& rect) { return DrawEllipse(pen, RectF(rect)); }
 
 Status Graphics::FillEllipse(const Brush* brush, const RectF& rect) {
-    return FillWith(*m_state, brush, [&](QPainter& p) { p.drawEllipse(ToQRectF(rect)); });
+    return Fill(*m_state, brush, EllipsePath(rect));
 }
 
 Status Graphics::FillEllipse(const Brush* brush, const Rect& rect) { return FillEllipse(brush, RectF(rect)); }
 
 Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
     if (!path) return BadArgument();
-    return Stroke(*m_state, pen, [&](QPainter& p) { p.drawPath(path->m_data->path); });
+    return Stroke(*m_state, pen, path->m_data->path);
 }
 
 Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
     if (!path) return BadArgument();
-    return FillWith(*m_state, brush, [&](QPainter& p) { p.drawPath(path->m_data->path); });
+    return Fill(*m_state, brush, path->m_data->path);
 }
 
 }  // namespace Gdiplus

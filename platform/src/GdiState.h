@@ -58,8 +58,7 @@ struct GdiAccess {
     static void Attach(CGdiObject& wrapper, std::shared_ptr<GdiObject> object) {
         wrapper.Attach(std::move(object));
     }
-    template <class T>
-    static std::shared_ptr<T> Get(const CGdiObject* object) {
+    template <class T> static std::shared_ptr<T> Get(const CGdiObject* object) {
         return object ? std::dynamic_pointer_cast<T>(object->m_object) : nullptr;
     }
 };
@@ -86,8 +85,8 @@ struct DcAttributes {
 
 struct DcState {
     CDC* owner = nullptr;
-    HWND window = nullptr;  // window DCs draw into the window's surface
-    bool drawn = false;     // the window surface changed since it was last reported
+    HWND window = nullptr;                   // window DCs draw into the window's surface
+    bool drawn = false;                      // the window surface changed since it was last reported
     std::unique_ptr<CBitmap> defaultBitmap;  // memory DCs: the 1 x 1 bitmap they start with
     DcAttributes attr;
     std::vector<DcAttributes> saved;

@@ -22,7 +22,8 @@ HICON LoadIconResource(UINT resourceId) {
     if (!icon) {
         QImage image = QImage::fromData(resource->data, static_cast<int>(resource->size));
         if (image.isNull()) return nullptr;
-        icon = std::make_unique<IconData>(IconData{image.convertToFormat(QImage::Format_ARGB32_Premultiplied)});
+        icon =
+            std::make_unique<IconData>(IconData{image.convertToFormat(QImage::Format_ARGB32_Premultiplied)});
     }
     return icon.get();
 }

@@ -433,6 +433,8 @@ public:
     // Returns the text height (with DT_VCENTER or DT_BOTTOM: offset from rect.top to the
     // bottom of the text). DT_CALCRECT only measures: rect's right and bottom are moved.
     int DrawText(const std::string& text, CRect& rect, UINT format);
+    // The same for a rectangle that is not to be changed (DT_CALCRECT only measures).
+    int DrawText(const std::string& text, const CRect& rect, UINT format);
     CSize GetTextExtent(const std::string& text) const;
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
 

@@ -257,6 +257,7 @@ private:
     friend class Graphics;
 };
 
+// Draws through a DC, which must outlive it.
 class Graphics : public GdiplusBase {
 public:
     explicit Graphics(HDC hdc);
