@@ -1,0 +1,117 @@
+#include "Editor_Panel.h"
+
+#include "Channel_Links.h"
+#include "Channel_Names.h"
+#include "Device_Info.h"
+#include "Editor_Text.h"
+#include "Kestrel_Resources.h"
+#include "platform/WindowDC.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr int kBarHeight = 4;
+constexpr int kLeft = 8;
+constexpr int kStripGap = 6;
+constexpr int kRowLabelHeight = 18;
+constexpr int kInputsTop = 40;
+constexpr int kOutputsTop = kInputsTop + kRowLabelHeight + CChannel_Strip::kHeight + 8;
+constexpr COLORREF kSelectedBar = RGB(0, 120, 215);
+
+}  // namespace
+
+CEditor_Panel::CEditor_Panel(DeviceData& data, std::function<void()> onLinkTimer)
+    : m_data(data), m_onLinkTimer(std::move(onLinkTimer)) {}
+
+BOOL CEditor_Panel::CreatePanel(CWnd* parent, const CRect& rect) {
+    Create("KestrelPanel", "", WS_CHILD | WS_CLIPCHILDREN, rect, parent, IDC_EDITOR_PANEL);
+    m_font.CreatePointFont(90, "Arial");
+    SetFont(&m_font, FALSE);
+    m_title.Create("", kChild | SS_LEFT, CRect(kLeft, 10, kLeft + 500, 30), this, IDC_PANEL_TITLE);
+    m_link.Create("", kChild | SS_LEFT, CRect(kLeft + 520, 10, kLeft + 720, 30), this, IDC_PANEL_LINK);
+    m_inputs.Create("", kChild | SS_LEFT, CRect(kLeft, kInputsTop, kLeft + 200, kInputsTop + kRowLabelHeight), this,
+                    IDC_PANEL_INPUTS);
+    m_outputs.Create("", kChild | SS_LEFT, CRect(kLeft, kOutputsTop, kLeft + 200, kOutputsTop + kRowLabelHeight),
+                     this, IDC_PANEL_OUTPUTS);
+    for (int k = 0; k < 2 * kMaxChannels; ++k) {
+        const int top = (k < kMaxChannels ? kInputsTop : kOutputsTop) + kRowLabelHeight;
+        const int left = kLeft + (k % kMaxChannels) * (CChannel_Strip::kWidth + kStripGap);
+        m_strips[k].CreateStrip(this, CPoint(left, top), IDC_STRIP_FIRST + static_cast<UINT>(k));
+    }
+    return TRUE;
+}
+
+CChannel_Strip& CEditor_Panel::Strip(ChannelDirection direction, int channel) {
+    return m_strips[(direction == DirectionOutput ? kMaxChannels : 0) + channel];
+}
+
+int CEditor_Panel::Count(ChannelDirection direction) const {
+    return std::min<int>(direction == DirectionOutput ? m_data.OutputCount : m_data.InputCount, kMaxChannels);
+}
+
+void CEditor_Panel::Refresh(const MachineModel& model) {
+    std::string title = Tr(model.Chinese, model.English);
+    if (const std::string name = GetDeviceName(m_data); !name.empty()) title += "  " + name;
+    m_title.SetWindowText(title);
+    m_link.SetWindowText(m_data.Online ? Tr("已连接", "Online") : Tr("未连接", "Offline"));
+    m_inputs.SetWindowText(Tr("输入通道", "Inputs"));
+    m_outputs.SetWindowText(Tr("输出通道", "Outputs"));
+    for (ChannelDirection direction : {DirectionInput, DirectionOutput}) {
+        for (int c = 0; c < kMaxChannels; ++c) {
+            Strip(direction, c).ShowWindow(c < Count(direction) ? SW_SHOW : SW_HIDE);
+            ShowChannel(direction, c);
+        }
+    }
+}
+
+void CEditor_Panel::ShowChannel(ChannelDirection direction, int channel) {
+    const ChannelBlock& block = Channels(m_data);
+    const std::string name = ShownChannelName(m_data, direction, channel);
+    if (direction == DirectionOutput) {
+        const OutputChannel& out = block.Outputs[channel];
+        Strip(direction, channel).ShowChannel(name, out.Core, SettingLines(out));
+    } else {
+        const InputChannel& in = block.Inputs[channel];
+        Strip(direction, channel).ShowChannel(name, in.Core, SettingLines(in));
+    }
+}
+
+void CEditor_Panel::SetSelected(bool selected) {
+    m_bSelected = selected;
+    Invalidate();
+}
+
+BOOL CEditor_Panel::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (id < IDC_STRIP_FIRST || id >= IDC_STRIP_FIRST + 2 * kMaxChannels) return CWnd::OnCommand(wParam, lParam);
+    const int index = static_cast<int>(id - IDC_STRIP_FIRST);
+    OnStripEdit(index < kMaxChannels ? DirectionInput : DirectionOutput, index % kMaxChannels, HIWORD(wParam));
+    return TRUE;
+}
+
+// An edit of one strip goes to its channel and to every channel linked with it.
+void CEditor_Panel::OnStripEdit(ChannelDirection direction, int channel, UINT code) {
+    const CChannel_Strip& strip = Strip(direction, channel);
+    ChannelBlock& block = Channels(m_data);
+    for (int c : LinkedChannels(block, direction, channel, Count(direction))) {
+        ChannelCore& core = CoreOf(block, direction, c);
+        if (code == CChannel_Strip::STRIPN_GAIN) core.Gain = static_cast<std::int16_t>(strip.GetGain());
+        if (code == CChannel_Strip::STRIPN_MUTE) core.Mute = strip.GetMute();
+        if (code == CChannel_Strip::STRIPN_PHASE) core.Phase = strip.GetPhase();
+        ShowChannel(direction, c);
+    }
+}
+
+void CEditor_Panel::OnTimer(UINT_PTR id) {
+    if (id == kLinkTimer && m_onLinkTimer) m_onLinkTimer();
+}
+
+void CEditor_Panel::OnPaint() {
+    CPaintDC dc(this);
+    CRect bar;
+    GetClientRect(&bar);
+    bar.bottom = kBarHeight;
+    dc.FillSolidRect(bar, m_bSelected ? kSelectedBar : GetSysColor(COLOR_BTNFACE));
+}

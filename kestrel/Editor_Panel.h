@@ -1,0 +1,47 @@
+// The editor panel of one processor: a child of the main window right of the
+// card column, with the model, the link state and a strip per channel.
+#pragma once
+
+#include "Channel_Strip.h"
+#include "DeviceData.h"
+#include "Machine_Table.h"
+#include "platform/Gdi.h"
+
+#include <array>
+#include <functional>
+
+class CEditor_Panel : public CWnd {
+public:
+    static constexpr UINT_PTR kLinkTimer = 1;
+    static constexpr UINT kLinkCheckMs = 2000;
+
+    // onLinkTimer runs at every tick of the link timer.
+    CEditor_Panel(DeviceData& data, std::function<void()> onLinkTimer);
+
+    BOOL CreatePanel(CWnd* parent, const CRect& rect);
+    // Shows everything anew from the device's data.
+    void Refresh(const MachineModel& model);
+    void ShowChannel(ChannelDirection direction, int channel);
+    void SetSelected(bool selected);
+    bool IsSelected() const { return m_bSelected; }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnPaint() override;
+
+private:
+    CChannel_Strip& Strip(ChannelDirection direction, int channel);
+    void OnStripEdit(ChannelDirection direction, int channel, UINT code);
+    int Count(ChannelDirection direction) const;
+
+    DeviceData& m_data;
+    std::function<void()> m_onLinkTimer;
+    CFont m_font;
+    CStatic m_title;
+    CStatic m_link;
+    CStatic m_inputs;
+    CStatic m_outputs;
+    std::array<CChannel_Strip, 2 * kMaxChannels> m_strips;
+    bool m_bSelected = false;
+};

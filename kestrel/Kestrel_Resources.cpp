@@ -1,0 +1,89 @@
+#include "Kestrel_Resources.h"
+
+#include "Channel_Params.h"
+#include "platform/Messages.h"
+
+namespace {
+
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kLabel = kChild | SS_LEFT;
+constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kEdit = kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kList = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr const char* kFont = "Arial";
+constexpr int kPoints = 9;
+
+ControlTemplate Button(UINT id, const char* text, int x, int y) { return {id, "BUTTON", text, kButton, x, y, 50, 14}; }
+
+DialogTemplate DevMgtTemplate() {
+    return {IDD_DEV_MGT, "设备管理", kFont, kPoints, kDialog, 0, 0, 200, 100,
+            {
+                {IDC_DEV_NAME_LABEL, "STATIC", "名称", kLabel, 10, 12, 50, 10},
+                {IDC_DEV_NAME, "EDIT", "", kEdit, 65, 10, 120, 14},
+                {IDC_DEV_LOCATION_LABEL, "STATIC", "位置", kLabel, 10, 30, 50, 10},
+                {IDC_DEV_LOCATION, "EDIT", "", kEdit, 65, 28, 120, 14},
+                {IDC_DEV_GROUP_LABEL, "STATIC", "分组", kLabel, 10, 48, 50, 10},
+                {IDC_DEV_GROUP, "EDIT", "", kEdit, 65, 46, 40, 14},
+                Button(IDOK, "确定", 40, 75),
+                Button(IDCANCEL, "取消", 110, 75),
+            }};
+}
+
+DialogTemplate ChannelMgtTemplate() {
+    DialogTemplate t{IDD_CHANNEL_MGT, "通道管理", kFont, kPoints, kDialog, 0, 0, 290, 200,
+                     {
+                         {IDC_CHANNEL_IN_LABEL, "STATIC", "输入通道", kLabel, 10, 6, 120, 10},
+                         {IDC_CHANNEL_OUT_LABEL, "STATIC", "输出通道", kLabel, 150, 6, 120, 10},
+                     }};
+    for (int c = 0; c < kMaxChannels; ++c) {
+        const int y = 20 + c * 18;
+        const UINT k = static_cast<UINT>(c);
+        t.controls.push_back({IDC_IN_ROW_FIRST + k, "STATIC", "", kLabel, 10, y + 2, 32, 10});
+        t.controls.push_back({IDC_IN_NAME_FIRST + k, "EDIT", "", kEdit, 45, y, 90, 14});
+        t.controls.push_back({IDC_OUT_ROW_FIRST + k, "STATIC", "", kLabel, 150, y + 2, 32, 10});
+        t.controls.push_back({IDC_OUT_NAME_FIRST + k, "EDIT", "", kEdit, 185, y, 90, 14});
+    }
+    t.controls.push_back(Button(IDOK, "确定", 80, 175));
+    t.controls.push_back(Button(IDCANCEL, "取消", 160, 175));
+    return t;
+}
+
+DialogTemplate ProgramTemplate() {
+    return {IDD_PROGRAM, "预设", kFont, kPoints, kDialog, 0, 0, 220, 90,
+            {
+                {IDC_PRESET_LIST_LABEL, "STATIC", "预设", kLabel, 10, 10, 60, 10},
+                {IDC_PRESET_LIST, "COMBOBOX", "", kList, 75, 8, 130, 120},
+                {IDC_PRESET_NAME_LABEL, "STATIC", "名称", kLabel, 10, 32, 60, 10},
+                {IDC_PRESET_NAME, "EDIT", "", kEdit, 75, 30, 130, 14},
+                Button(IDC_PRESET_SAVE, "保存", 20, 60),
+                Button(IDC_PRESET_LOAD, "调用", 85, 60),
+                Button(IDCANCEL, "关闭", 150, 60),
+            }};
+}
+
+DialogTemplate ChannelLinkTemplate() {
+    DialogTemplate t{IDD_CHANNEL_LINK, "通道联调", kFont, kPoints, kDialog, 0, 0, 200, 200,
+                     {{IDC_LINK_HINT, "STATIC", "", kLabel, 10, 6, 180, 10}}};
+    for (int c = 0; c < kMaxChannels; ++c) {
+        const int y = 22 + c * 18;
+        const UINT k = static_cast<UINT>(c);
+        t.controls.push_back({IDC_LINK_ROW_FIRST + k, "STATIC", "", kLabel, 10, y + 2, 60, 10});
+        t.controls.push_back({IDC_LINK_GROUP_FIRST + k, "COMBOBOX", "", kList, 75, y, 100, 90});
+    }
+    t.controls.push_back(Button(IDOK, "确定", 40, 178));
+    t.controls.push_back(Button(IDCANCEL, "取消", 110, 178));
+    return t;
+}
+
+}  // namespace
+
+void RegisterKestrelResources() {
+    static const platform::ResourceTable table{
+        {DevMgtTemplate(), ChannelMgtTemplate(), ProgramTemplate(), ChannelLinkTemplate()}, {}, {}, {}, {}};
+    static const bool registered = (platform::RegisterResources(&table), true);
+    (void)registered;
+}

@@ -1,0 +1,57 @@
+// Resource and control numbers of the editor's windows. The editor registers its
+// own resource table; its numbers stay clear of the manager's.
+#pragma once
+
+#include "platform/Resources.h"
+
+// The editor panel, a child of the main window, and its controls.
+constexpr UINT IDC_EDITOR_PANEL = 7000;
+constexpr UINT IDC_PANEL_TITLE = 7001;
+constexpr UINT IDC_PANEL_LINK = 7002;
+constexpr UINT IDC_PANEL_INPUTS = 7003;
+constexpr UINT IDC_PANEL_OUTPUTS = 7004;
+// Channel strips: inputs 0 to 7 at IDC_STRIP_FIRST, outputs 0 to 7 eight further on.
+constexpr UINT IDC_STRIP_FIRST = 7010;
+// The controls inside a strip.
+constexpr UINT IDC_STRIP_NAME = 7030;
+constexpr UINT IDC_STRIP_GAIN = 7031;
+constexpr UINT IDC_STRIP_MUTE = 7032;
+constexpr UINT IDC_STRIP_PHASE = 7033;
+constexpr UINT IDC_STRIP_GAIN_LABEL = 7034;
+constexpr UINT IDC_STRIP_LINE_FIRST = 7040;  // the settings lines, one after the other
+
+// Device management: name, location, group.
+constexpr UINT IDD_DEV_MGT = 7100;
+constexpr UINT IDC_DEV_NAME = 7101;
+constexpr UINT IDC_DEV_LOCATION = 7102;
+constexpr UINT IDC_DEV_GROUP = 7103;
+constexpr UINT IDC_DEV_NAME_LABEL = 7104;
+constexpr UINT IDC_DEV_LOCATION_LABEL = 7105;
+constexpr UINT IDC_DEV_GROUP_LABEL = 7106;
+
+// Channel management: the names of the input and output channels.
+constexpr UINT IDD_CHANNEL_MGT = 7110;
+constexpr UINT IDC_CHANNEL_IN_LABEL = 7111;
+constexpr UINT IDC_CHANNEL_OUT_LABEL = 7112;
+constexpr UINT IDC_IN_NAME_FIRST = 7120;   // 7120 to 7127
+constexpr UINT IDC_OUT_NAME_FIRST = 7130;  // 7130 to 7137
+constexpr UINT IDC_IN_ROW_FIRST = 7140;    // row labels of the input names
+constexpr UINT IDC_OUT_ROW_FIRST = 7150;   // row labels of the output names
+
+// Presets: save and load the channel settings.
+constexpr UINT IDD_PROGRAM = 7160;
+constexpr UINT IDC_PRESET_LIST = 7161;
+constexpr UINT IDC_PRESET_NAME = 7162;
+constexpr UINT IDC_PRESET_SAVE = 7163;
+constexpr UINT IDC_PRESET_LOAD = 7164;
+constexpr UINT IDC_PRESET_LIST_LABEL = 7165;
+constexpr UINT IDC_PRESET_NAME_LABEL = 7166;
+
+// Channel linking, of the inputs or of the outputs.
+constexpr UINT IDD_CHANNEL_LINK = 7170;
+constexpr UINT IDC_LINK_GROUP_FIRST = 7171;  // 7171 to 7178: a channel's group list
+constexpr UINT IDC_LINK_ROW_FIRST = 7181;    // 7181 to 7188: a channel's name
+constexpr UINT IDC_LINK_HINT = 7190;
+
+// Registers the editor's resource table once per process.
+void RegisterKestrelResources();

@@ -1,0 +1,7 @@
+#include "Link_Button.h"
+
+#include "ColorButton.h"
+
+void MarkLinkButtonInactive(CColorButton* button) {
+    if (button && button->GetSafeHwnd()) button->SetActive(FALSE);
+}

@@ -1,0 +1,28 @@
+// Preset files: a device's channel names and channel settings, saved under a name
+// the user chooses in the "Preset" folder of the current directory.
+#pragma once
+
+#include "DeviceData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kPresetFolder = "Preset";
+inline constexpr const char* kPresetExtension = ".prs";
+
+enum class PresetResult { Ok, BadName, WriteFailed, NotFound, BadFile };
+
+// A name that makes one plain file inside the folder: 1 to 64 bytes, no path
+// separators, no control characters, none of <>:"|?*, no leading dot and no
+// leading or trailing space, no trailing dot.
+bool IsSafePresetName(const std::string& name);
+
+// The names of the presets in the folder, sorted; symbolic links are passed over.
+std::vector<std::string> ListPresets();
+bool PresetExists(const std::string& name);
+
+PresetResult SavePreset(const std::string& name, const DeviceData& data);
+// Replaces the device's channel names and settings by the preset's; nothing changes
+// when the file is missing or is no preset.
+PresetResult LoadPreset(const std::string& name, DeviceData& data);

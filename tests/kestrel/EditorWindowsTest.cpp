@@ -1,0 +1,259 @@
+// The editor's windows: device and channel management, and presets.
+#include "Channel_Params.h"
+#include "DataConver_Text.h"
+#include "KestrelFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Field(const std::uint8_t* field, int width) { return Get_Fixed_String(field, width); }
+
+TEST_F(KestrelTest, DeviceManagementWritesInfoAndTellsTheCard) {
+    MyClass editor;
+    Bind(editor);
+    editor.Shwo_Window(SW_SHOW);
+    std::string title;
+    WithNextDialog([&](CDialog& dialog) {
+        title = dialog.GetWindowText();
+        Type(&dialog, IDC_DEV_NAME, "Hall");
+        Type(&dialog, IDC_DEV_LOCATION, "Stage left");
+        Type(&dialog, IDC_DEV_GROUP, "3");
+        Press(&dialog, IDOK);
+    });
+    EXPECT_EQ(editor.Show_Dev_MGT(), 1);
+    const DeviceData& data = *editor.Data();
+    EXPECT_EQ(title, "Device Manage");
+    EXPECT_EQ(Field(data.Info + 21, 20), "Hall");
+    EXPECT_EQ(Field(data.Info + 41, 20), "Stage left");
+    EXPECT_EQ(data.Info[61], 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.Info + 21), 20), "Hall                ");
+    EXPECT_EQ(Messages(), (std::vector<std::pair<UINT, LPARAM>>{{WM_DEVICE_TEXTS, 0}}));
+    EXPECT_EQ(Panel()->GetDlgItemText(IDC_PANEL_TITLE), "8X8  Hall");
+}
+
+TEST_F(KestrelTest, DeviceManagementCancelledOrOutOfRangeChangesNothing) {
+    MyClass editor;
+    Bind(editor);
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return IDOK;
+    });
+    bool stayedOpen = false;
+    WithNextDialog([&](CDialog& dialog) {
+        Type(&dialog, IDC_DEV_NAME, "Hall");
+        Type(&dialog, IDC_DEV_GROUP, "300");
+        Press(&dialog, IDOK);
+        stayedOpen = dialog.ContinueModal();
+        platform::input::Key(dialog.GetDlgItem(IDC_DEV_NAME), VK_ESCAPE);
+        stayedOpen = stayedOpen && dialog.ContinueModal();
+        Press(&dialog, IDCANCEL);
+    });
+    EXPECT_EQ(editor.Show_Dev_MGT(), 0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Field(editor.Data()->Info + 21, 20), "");
+    EXPECT_EQ(editor.Data()->Info[61], 0);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(KestrelTest, WindowsSpeakChineseInAChineseLocale) {
+    m_env.Set("LANG", "zh_CN.UTF-8");
+    MyClass editor;
+    Bind(editor);
+    std::vector<std::string> titles;
+    const auto keepTitle = [&](CDialog& dialog) { titles.push_back(dialog.GetWindowText()); };
+    WithNextDialog(keepTitle);
+    editor.Show_Dev_MGT();
+    WithNextDialog(keepTitle);
+    editor.Show_Channel_MGT();
+    WithNextDialog(keepTitle);
+    editor.Show_Program();
+    WithNextDialog(keepTitle);
+    editor.Show_InPut_Link();
+    EXPECT_EQ(titles, (std::vector<std::string>{"设备管理", "通道管理", "预设", "输入联调"}));
+}
+
+TEST_F(KestrelTest, ChannelManagementRenamesTheModelsChannels) {
+    MyClass editor;
+    Bind(editor);
+    editor.SetMachine_Type(3);  // 2X4
+    editor.Shwo_Window(SW_SHOW);
+    std::vector<bool> inputsShown;
+    WithNextDialog([&](CDialog& dialog) {
+        for (int c = 0; c < 8; ++c) inputsShown.push_back(dialog.GetDlgItem(static_cast<int>(IDC_IN_NAME_FIRST) + c)->IsWindowVisible());
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_IN_NAME_FIRST), "In A");
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_OUT_ROW_FIRST + 3), "Out4");
+        Type(&dialog, IDC_IN_NAME_FIRST, "Vocal");
+        Type(&dialog, IDC_OUT_NAME_FIRST + 3, "Sub");
+        Press(&dialog, IDOK);
+    });
+    EXPECT_EQ(editor.Show_Channel_MGT(), 1);
+    EXPECT_EQ(inputsShown, (std::vector<bool>{true, true, false, false, false, false, false, false}));
+    const DeviceData& data = *editor.Data();
+    EXPECT_EQ(Field(data.InputNames[0], 16), "Vocal");
+    EXPECT_EQ(Field(data.OutputNames[3], 16), "Sub");
+    EXPECT_EQ(Field(data.InputNames[1], 16), "In B");
+    EXPECT_EQ(Input(0)->GetDlgItemText(IDC_STRIP_NAME), "Vocal");
+    EXPECT_EQ(Output(3)->GetDlgItemText(IDC_STRIP_NAME), "Sub");
+}
+
+// Presets in a scratch folder of their own.
+class PresetTest : public KestrelTest {
+protected:
+    void SetUp() override {
+        KestrelTest::SetUp();
+        m_folder = fs::temp_directory_path() /
+                   ("kestrel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder / "work");
+        m_previous = fs::current_path();
+        fs::current_path(m_folder / "work");
+        platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& r) {
+            m_boxes.push_back(r.text);
+            return m_answer;
+        });
+    }
+    void TearDown() override {
+        fs::current_path(m_previous);
+        fs::remove_all(m_folder);
+        KestrelTest::TearDown();
+    }
+
+    // Opens the presets window and runs body in it.
+    void InPresets(MyClass& editor, const std::function<void(CDialog&)>& body) {
+        WithNextDialog(body);
+        editor.Show_Program();
+    }
+
+    static void Save(CDialog& dialog, const std::string& name) {
+        Type(&dialog, IDC_PRESET_NAME, name);
+        Press(&dialog, IDC_PRESET_SAVE);
+    }
+
+    // Chooses a preset in the list with the keyboard, then loads it.
+    static void Load(CDialog& dialog, int index) {
+        CWnd* list = dialog.GetDlgItem(IDC_PRESET_LIST);
+        platform::input::Focus(list);
+        platform::input::Key(list, VK_HOME);
+        for (int k = 0; k < index; ++k) platform::input::Key(list, VK_DOWN);
+        Press(&dialog, IDC_PRESET_LOAD);
+    }
+
+    std::vector<fs::path> AllFiles() const {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(m_folder)) {
+            if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), m_folder));
+        }
+        std::ranges::sort(files);
+        return files;
+    }
+
+    fs::path m_folder;
+    fs::path m_previous;
+    std::vector<std::string> m_boxes;
+    int m_answer = IDOK;
+};
+
+TEST_F(PresetTest, SavedPresetLoadsBackNamesAndSettings) {
+    MyClass editor;
+    Bind(editor);
+    editor.Shwo_Window(SW_SHOW);
+    DeviceData& data = *editor.Data();
+    ChannelBlock& block = Channels(data);
+    block.Inputs[1].Core.Gain = -45;
+    block.Outputs[7].Limit.Threshold = -30;
+    block.InputLinks[0] = block.InputLinks[1] = 2;
+    Set_Fixed_String(data.InputNames[1], 16, "Lectern");
+    const std::vector<std::uint8_t> saved(data.InputNames[0], data.ChannelParams + sizeof(ChannelBlock));
+
+    InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Sunday 10:30"); });
+    EXPECT_EQ(m_boxes.size(), 1u);  // a colon is no part of a file name
+    InPresets(editor, [&](CDialog& dialog) { Save(dialog, "  Sunday service  "); });
+    EXPECT_EQ(AllFiles(), std::vector<fs::path>{"work/Preset/Sunday service.prs"});
+
+    block.Inputs[1].Core.Gain = 0;
+    block.Outputs[7].Limit.Threshold = 0;
+    block.InputLinks[0] = 0;
+    Set_Fixed_String(data.InputNames[1], 16, "In B");
+    std::vector<std::string> listed;
+    InPresets(editor, [&](CDialog& dialog) {
+        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
+        for (int k = 0; k < list->GetCount(); ++k) listed.push_back(list->GetLBText(k));
+        Load(dialog, 0);
+    });
+    EXPECT_EQ(listed, std::vector<std::string>{"Sunday service"});
+    EXPECT_EQ(std::vector<std::uint8_t>(data.InputNames[0], data.ChannelParams + sizeof(ChannelBlock)), saved);
+    EXPECT_EQ(Input(1)->GetDlgItemText(IDC_STRIP_GAIN), "-4.5");
+    EXPECT_EQ(Input(1)->GetDlgItemText(IDC_STRIP_NAME), "Lectern");
+}
+
+TEST_F(PresetTest, NamesThatLeaveTheFolderAreRefused) {
+    MyClass editor;
+    Bind(editor);
+    const std::string hostile[] = {"../escape", "a/b", "..", ".", ".hidden", "x\\y", "/etc/passwd", "a*", "a|b",
+                                   "name.", std::string(65, 'n')};
+    for (const std::string& name : hostile) {
+        m_boxes.clear();
+        InPresets(editor, [&](CDialog& dialog) { Save(dialog, name); });
+        ASSERT_EQ(m_boxes.size(), 1u) << name;
+        EXPECT_EQ(m_boxes[0].rfind("Invalid preset name", 0), 0u) << name;
+    }
+    EXPECT_TRUE(AllFiles().empty());
+    EXPECT_FALSE(fs::exists(m_folder / "escape.prs"));
+}
+
+TEST_F(PresetTest, ReplacingAPresetIsAskedFirst) {
+    MyClass editor;
+    Bind(editor);
+    ChannelBlock& block = Channels(*editor.Data());
+    InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Show"); });
+    const auto first = fs::file_size("Preset/Show.prs");
+    std::ifstream in("Preset/Show.prs", std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), {});
+
+    block.Inputs[0].Core.Gain = 50;
+    m_answer = IDNO;
+    InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Show"); });
+    std::ifstream again("Preset/Show.prs", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"This preset exists. Replace it?"});
+
+    m_answer = IDYES;
+    InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Show"); });
+    std::ifstream replaced("Preset/Show.prs", std::ios::binary);
+    EXPECT_NE(std::string((std::istreambuf_iterator<char>(replaced)), {}), before);
+    EXPECT_EQ(fs::file_size("Preset/Show.prs"), first);
+}
+
+TEST_F(PresetTest, DamagedFilesAndLinksOutOfTheFolderAreLeftAlone) {
+    MyClass editor;
+    Bind(editor);
+    fs::create_directories("Preset");
+    std::ofstream("Preset/Short.prs") << "KPRS";
+    std::ofstream(m_folder / "outside.txt") << "keep me";
+    fs::create_symlink(m_folder / "outside.txt", "Preset/Linked.prs");
+    const std::vector<std::uint8_t> before(editor.Data()->InputNames[0], editor.Data()->ChannelParams + 100);
+
+    std::vector<std::string> listed;
+    InPresets(editor, [&](CDialog& dialog) {
+        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
+        for (int k = 0; k < list->GetCount(); ++k) listed.push_back(list->GetLBText(k));
+        Load(dialog, 0);
+        m_answer = IDYES;
+        Save(dialog, "Linked");
+    });
+    EXPECT_EQ(listed, std::vector<std::string>{"Short"});
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"Cannot load the preset: the file is missing or damaged.",
+                                                 "This preset exists. Replace it?", "Cannot save the preset."}));
+    EXPECT_EQ(std::vector<std::uint8_t>(editor.Data()->InputNames[0], editor.Data()->ChannelParams + 100), before);
+    std::ifstream outside(m_folder / "outside.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(outside)), {}), "keep me");
+}
+
+}  // namespace
