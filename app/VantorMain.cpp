@@ -1,0 +1,10 @@
+// The entry point of Vantor, apart from CVantorApp so tests can link the application
+// object without a second main().
+#include "Vantor.h"
+#include "vantor/VantorResources.h"
+
+int main() {
+    platform::RegisterResources(&VantorResources());
+    CVantorApp app;
+    return app.Run();
+}
