@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,7 +34,14 @@ bool SerialPort::Open(const std::string& path) {
     Close();
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    if (!isatty(fd) || ioctl(fd, TIOCEXCL) != 0 || !SetRawMode(fd)) {
+    // The lock keeps out every other user of the port, privileged ones included,
+    // which TIOCEXCL lets through.
+    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    if (ioctl(fd, TIOCEXCL) != 0 || !SetRawMode(fd)) {
+        ioctl(fd, TIOCNXCL);
         close(fd);
         return false;
     }
@@ -44,8 +52,13 @@ bool SerialPort::Open(const std::string& path) {
     return true;
 }
 
+// The exclusive mode outlives this descriptor while the terminal stays open
+// elsewhere (the far side of a pseudo-terminal, say), so it is ended first.
 void SerialPort::Close() {
-    if (m_fd >= 0) close(m_fd);
+    if (m_fd >= 0) {
+        ioctl(m_fd, TIOCNXCL);
+        close(m_fd);
+    }
     m_fd = -1;
 }
 

@@ -16,7 +16,8 @@ public:
 
     // Opens the port exclusively at 115200 baud, 8 data bits, no parity, one stop
     // bit, raw bytes, with request-to-send on where the port has the line. False
-    // when it cannot be opened or is no terminal.
+    // when it cannot be opened, is no terminal or another user holds it (an
+    // exclusive lock on the device, which privileged processes respect too).
     bool Open(const std::string& path);
     bool IsOpen() const { return m_fd >= 0; }
     void Close();

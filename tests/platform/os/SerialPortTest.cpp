@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -93,6 +94,34 @@ TEST(SerialPortTest, ReadWaitsOnlyForItsTimeOutAndPurgeDropsInput) {
     usleep(20000);
     port.Purge();
     EXPECT_EQ(port.Read(buffer, sizeof buffer, 20), 0);
+}
+
+// Root passes TIOCEXCL, so the lock is what keeps a second user out here.
+TEST(SerialPortTest, SecondOpenIsRefusedUntilTheFirstCloses) {
+    PtyPair pty;
+    platform::SerialPort first;
+    platform::SerialPort second;
+    ASSERT_TRUE(first.Open(pty.SlavePath()));
+    EXPECT_FALSE(second.Open(pty.SlavePath()));
+    first.Close();
+    EXPECT_TRUE(second.Open(pty.SlavePath()));
+}
+
+// A terminal that stays open elsewhere keeps its exclusive mode after our close
+// unless the close ends it; it would then lock out every later (unprivileged) open.
+TEST(SerialPortTest, CloseEndsTheExclusiveModeOfATerminalThatStaysOpen) {
+    PtyPair pty;
+    const int other = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    int exclusive = -1;
+    platform::SerialPort port;
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    ASSERT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    port.Close();
+    ASSERT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    close(other);
 }
 
 TEST(SerialPortTest, RefusesWhatIsNoTerminalAndFailsWhenClosed) {
