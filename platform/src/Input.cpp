@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWheelEvent>
 
 namespace platform::input {
@@ -161,8 +162,11 @@ COLORREF Pixel(CWnd* wnd, int x, int y) {
 
 bool SaveSurface(CWnd* wnd, const std::string& path) {
     ProcessPendingEvents();
-    detail::PaintIfInvalid(wnd->m_hWnd);
-    return wnd->m_hWnd->surface.save(QString::fromStdString(path), "PNG");
+    HWND h = wnd->m_hWnd;
+    // An edit or a list shows its Qt editor, which covers the backing image.
+    if (h->inner) return h->inner->grab().save(QString::fromStdString(path), "PNG");
+    detail::PaintIfInvalid(h);
+    return h->surface.save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace platform::input

@@ -31,7 +31,8 @@ void Focus(CWnd* wnd);
 
 // The colour of a pixel of the window's backing image.
 COLORREF Pixel(CWnd* wnd, int x, int y);
-// Writes the window's backing image to a PNG file.
+// Writes what the window shows to a PNG file: its backing image, or the picture of the
+// Qt editor inside an edit or a list.
 bool SaveSurface(CWnd* wnd, const std::string& path);
 
 }  // namespace platform::input

@@ -1,12 +1,18 @@
-// Focus moves between windows, the edit's modified flag and keys its Qt editor does
-// not use.
+// Focus moves between windows, the edit's modified flag, keys its Qt editor does not
+// use, and pictures of edits.
 #include "Recorder.h"
 
 #include "platform/App.h"
 #include "platform/Controls.h"
+#include "platform/Gdi.h"
 #include "platform/Input.h"
+#include "platform/Resources.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 using namespace platform;
 
@@ -75,6 +81,30 @@ TEST_F(EditInput, KeyTheEditorIgnoresReachesTheEditOnceAndNotItsParent) {
     EXPECT_EQ(edit.keyDowns, 1);
     EXPECT_EQ(top.Count(WM_KEYDOWN), 0);
     EXPECT_EQ(top.Count(WM_KEYUP), 0);
+}
+
+TEST_F(EditInput, PictureOfAnEditShowsItsText) {
+    edit.SetWindowText("8888");
+    const std::string path = ::testing::TempDir() + "edit_picture.png";
+    ASSERT_TRUE(input::SaveSurface(&edit, path));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const ResourceTable table{{}, {}, {}, {{1, png.data(), png.size()}}, {}};
+    RegisterResources(&table);
+    CBitmap picture;
+    ASSERT_TRUE(picture.LoadBitmap(1));
+    UnregisterResources(&table);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&picture);
+    int dark = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+        }
+    }
+    EXPECT_GT(dark, 20);  // the digits, not a blank face
 }
 
 }  // namespace
