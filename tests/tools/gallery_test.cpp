@@ -37,6 +37,9 @@ const char* const kPictures[] = {
     "groupbox_etched", "groupbox_double", "groupbox_caption_left", "groupbox_caption_left_disabled",
     "groupbox_caption_centre", "groupbox_caption_centre_disabled", "groupbox_caption_right",
     "groupbox_caption_right_disabled",
+    // gain slider and number box
+    "slider_normal", "slider_focused", "slider_dragging", "slider_disabled", "numedit_normal", "numedit_focused",
+    "numedit_disabled",
 };
 
 int RunGallery(const std::string& folder) {

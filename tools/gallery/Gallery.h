@@ -31,3 +31,5 @@ private:
 // The control families, registered in main.cpp.
 void ButtonStates(Gallery& gallery);
 void GroupBoxStates(Gallery& gallery);
+void SliderStates(Gallery& gallery);
+void NumEditStates(Gallery& gallery);

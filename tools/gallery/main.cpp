@@ -21,6 +21,8 @@ using Family = void (*)(Gallery&);
 constexpr Family kFamilies[] = {
     ButtonStates,
     GroupBoxStates,
+    SliderStates,
+    NumEditStates,
 };
 
 }  // namespace
