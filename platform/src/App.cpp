@@ -69,6 +69,12 @@ void InitApplication() {
     detail::CreateDispatcher();
 }
 
+void ShutdownApplication() {
+    detail::DeleteDispatcher();
+    detail::DeleteTimerWake();
+    delete QCoreApplication::instance();
+}
+
 void ProcessPendingEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -134,6 +134,11 @@ void ClockAdvance(std::uint32_t ms) {
 
 namespace detail {
 
+void DeleteTimerWake() {
+    delete g_wake;
+    g_wake = nullptr;
+}
+
 void StartTimer(HWND h, UINT_PTR id, UINT elapse) {
     const std::uint64_t due = ClockNow() + std::max<UINT>(elapse, 1);
     if (Timer* t = FindTimer(h, id)) {

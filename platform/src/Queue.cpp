@@ -42,6 +42,11 @@ void CreateDispatcher() {
     if (!g_dispatcher) g_dispatcher = new Dispatcher;
 }
 
+void DeleteDispatcher() {
+    delete g_dispatcher;
+    g_dispatcher = nullptr;
+}
+
 void PostToQueue(const MSG& msg, std::uint64_t timerSerial) {
     QCoreApplication::postEvent(g_dispatcher, new MessageEvent(msg, timerSerial));
 }

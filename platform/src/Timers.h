@@ -18,6 +18,8 @@ void StopWindowTimers(HWND hWnd);
 // was killed or restarted since the message was queued.
 bool TimerDelivered(HWND hWnd, std::uint64_t serial);
 void CreateDispatcher();
+void DeleteDispatcher();
+void DeleteTimerWake();
 const MSG* CurrentMessage();
 
 }  // namespace platform::detail

@@ -36,6 +36,10 @@ namespace platform {
 // tests and tools call this first).
 void InitApplication();
 
+// Deletes the layer's application object and what it made (tests call it once at the
+// end, so that no Qt memory is left behind).
+void ShutdownApplication();
+
 // Runs queued work: posted messages, timers that are due and screen updates.
 void ProcessPendingEvents();
 
