@@ -43,8 +43,8 @@ void MakeMask(CBitmap& source, CBitmap& mask, COLORREF transparentColor, int pix
     maskDC.CreateCompatibleDC(nullptr);
     sourceDC.SelectObject(&source);
     maskDC.SelectObject(&mask);
-    const COLORREF key =
-        transparentColor == CBitmapSlider::CLR_FROM_PIXEL ? sourceDC.GetPixel(pixelX, pixelY) : transparentColor;
+    const COLORREF key = transparentColor == CBitmapSlider::CLR_FROM_PIXEL ? sourceDC.GetPixel(pixelX, pixelY)
+                                                                           : transparentColor;
     sourceDC.SetBkColor(key);
     maskDC.BitBlt(0, 0, size.cx, size.cy, &sourceDC, 0, 0, SRCCOPY);
     sourceDC.SetTextColor(kWhite);
@@ -52,8 +52,8 @@ void MakeMask(CBitmap& source, CBitmap& mask, COLORREF transparentColor, int pix
     sourceDC.BitBlt(0, 0, size.cx, size.cy, &maskDC, 0, 0, SRCAND);
 }
 
-BOOL LoadLayer(UINT id, CBitmap& bitmap, CBitmap& mask, BOOL transparent, COLORREF transparentColor, int pixelX,
-               int pixelY) {
+BOOL LoadLayer(UINT id, CBitmap& bitmap, CBitmap& mask, BOOL transparent, COLORREF transparentColor,
+               int pixelX, int pixelY) {
     if (!bitmap.LoadBitmap(id)) return FALSE;
     if (transparent) MakeMask(bitmap, mask, transparentColor, pixelX, pixelY);
     return TRUE;
@@ -61,7 +61,8 @@ BOOL LoadLayer(UINT id, CBitmap& bitmap, CBitmap& mask, BOOL transparent, COLORR
 
 // Draws the columns srcX.. of the bitmap at (x, y): through its mask when transparent
 // (the target's white background and black text colours turn the mask into colours).
-void DrawLayer(CDC& target, CPoint at, CSize size, CBitmap& bitmap, CBitmap& mask, int srcX, BOOL transparent) {
+void DrawLayer(CDC& target, CPoint at, CSize size, CBitmap& bitmap, CBitmap& mask, int srcX,
+               BOOL transparent) {
     if (size.cx <= 0 || size.cy <= 0) return;
     CDC source;
     source.CreateCompatibleDC(&target);
@@ -97,12 +98,14 @@ void CBitmapSlider::UnloadKnob() {
     m_bKnob = m_bKnobLit = m_bKnobTransparent = FALSE;
 }
 
-BOOL CBitmapSlider::SetTrackBitmaps(UINT track, UINT lit, BOOL transparent, COLORREF transparentColor, int pixelX,
-                                    int pixelY) {
+BOOL CBitmapSlider::SetTrackBitmaps(UINT track, UINT lit, BOOL transparent, COLORREF transparentColor,
+                                    int pixelX, int pixelY) {
     UnloadTrack();
     if (track == 0) return TRUE;
-    if (!LoadLayer(track, m_bmpTrack, m_bmpTrackMask, transparent, transparentColor, pixelX, pixelY)) return FALSE;
-    if (lit != 0 && !LoadLayer(lit, m_bmpTrackLit, m_bmpTrackLitMask, transparent, transparentColor, pixelX, pixelY)) {
+    if (!LoadLayer(track, m_bmpTrack, m_bmpTrackMask, transparent, transparentColor, pixelX, pixelY))
+        return FALSE;
+    if (lit != 0 &&
+        !LoadLayer(lit, m_bmpTrackLit, m_bmpTrackLitMask, transparent, transparentColor, pixelX, pixelY)) {
         UnloadTrack();
         return FALSE;
     }
@@ -118,12 +121,14 @@ BOOL CBitmapSlider::SetTrackBitmaps(UINT track, UINT lit, BOOL transparent, COLO
     return TRUE;
 }
 
-BOOL CBitmapSlider::SetKnobBitmaps(UINT knob, UINT lit, BOOL transparent, COLORREF transparentColor, int pixelX,
-                                   int pixelY) {
+BOOL CBitmapSlider::SetKnobBitmaps(UINT knob, UINT lit, BOOL transparent, COLORREF transparentColor,
+                                   int pixelX, int pixelY) {
     UnloadKnob();
     if (knob == 0) return TRUE;
-    if (!LoadLayer(knob, m_bmpKnob, m_bmpKnobMask, transparent, transparentColor, pixelX, pixelY)) return FALSE;
-    if (lit != 0 && !LoadLayer(lit, m_bmpKnobLit, m_bmpKnobLitMask, transparent, transparentColor, pixelX, pixelY)) {
+    if (!LoadLayer(knob, m_bmpKnob, m_bmpKnobMask, transparent, transparentColor, pixelX, pixelY))
+        return FALSE;
+    if (lit != 0 &&
+        !LoadLayer(lit, m_bmpKnobLit, m_bmpKnobLitMask, transparent, transparentColor, pixelX, pixelY)) {
         UnloadKnob();
         return FALSE;
     }
@@ -211,7 +216,9 @@ int CBitmapSlider::KnobLeftmost() const { return m_nMarginLeft + m_nKnobWidth / 
 
 int CBitmapSlider::KnobRightmost() const { return m_nWidth - m_nMarginRight - m_nKnobWidth / 2; }
 
-int CBitmapSlider::ClampToTravel(int x) const { return std::min(std::max(x, KnobLeftmost()), KnobRightmost()); }
+int CBitmapSlider::ClampToTravel(int x) const {
+    return std::min(std::max(x, KnobLeftmost()), KnobRightmost());
+}
 
 int CBitmapSlider::PixelOfPos(int pos) const {
     if (m_nMax == m_nMin) return KnobLeftmost();
@@ -259,12 +266,13 @@ void CBitmapSlider::DrawSlider(CDC* target) {
 
 void CBitmapSlider::DrawTrack(CDC& dc, int knobPixel) {
     if (m_bTrackLit && m_bEnabled) {
-        DrawLayer(dc, CPoint(knobPixel, 0), CSize(m_nWidth - knobPixel, m_nHeight), m_bmpTrack, m_bmpTrackMask,
-                  knobPixel, m_bTrackTransparent);
+        DrawLayer(dc, CPoint(knobPixel, 0), CSize(m_nWidth - knobPixel, m_nHeight), m_bmpTrack,
+                  m_bmpTrackMask, knobPixel, m_bTrackTransparent);
         DrawLayer(dc, CPoint(0, 0), CSize(knobPixel, m_nHeight), m_bmpTrackLit, m_bmpTrackLitMask, 0,
                   m_bTrackTransparent);
     } else {
-        DrawLayer(dc, CPoint(0, 0), CSize(m_nWidth, m_nHeight), m_bmpTrack, m_bmpTrackMask, 0, m_bTrackTransparent);
+        DrawLayer(dc, CPoint(0, 0), CSize(m_nWidth, m_nHeight), m_bmpTrack, m_bmpTrackMask, 0,
+                  m_bTrackTransparent);
     }
 }
 
@@ -357,7 +365,8 @@ void CBitmapSlider::OnTimer(UINT_PTR id) {
 
 BOOL CBitmapSlider::OnMouseWheel(UINT flags, short delta, CPoint point) {
     if (m_bEnabled) {
-        m_nWheelDelta = static_cast<std::int16_t>(std::clamp(m_nWheelDelta + delta, -WHEEL_DELTA, WHEEL_DELTA));
+        m_nWheelDelta =
+            static_cast<std::int16_t>(std::clamp(m_nWheelDelta + delta, -WHEEL_DELTA, WHEEL_DELTA));
         if (std::abs(m_nWheelDelta) == WHEEL_DELTA) {
             SetPos(m_nWheelDelta > 0 ? m_nPos + 1 : m_nPos - 1);
             m_nWheelDelta = 0;
@@ -408,7 +417,8 @@ void CBitmapSlider::OnKillFocus(CWnd* newWnd) {
 // ---- Frequency scale ----
 
 void CBitmapSlider::SetFrequency(int hz) {
-    const int step = hz > 0 ? TruncClamp(std::log(hz / kLowestFrequency) / std::log(kFrequencyRatio)) : m_nMin;
+    const int step =
+        hz > 0 ? TruncClamp(std::log(hz / kLowestFrequency) / std::log(kFrequencyRatio)) : m_nMin;
     m_nPos = std::max(m_nMin, std::min(step, m_nMax));
     Invalidate(TRUE);
     UpdateWindow();

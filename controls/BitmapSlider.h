@@ -24,7 +24,8 @@ public:
     // and leaves the group unloaded.
     BOOL SetTrackBitmaps(UINT track, UINT lit, BOOL transparent, COLORREF transparentColor, int pixelX,
                          int pixelY);
-    BOOL SetKnobBitmaps(UINT knob, UINT lit, BOOL transparent, COLORREF transparentColor, int pixelX, int pixelY);
+    BOOL SetKnobBitmaps(UINT knob, UINT lit, BOOL transparent, COLORREF transparentColor, int pixelX,
+                        int pixelY);
 
     void SetRange(int min, int max, BOOL redraw = FALSE);
     void SetRangeMin(int min, BOOL redraw = FALSE);

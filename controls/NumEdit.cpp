@@ -35,7 +35,8 @@ double NumberOf(const std::string& text) { return LeadingNumber<double>(text); }
 
 std::string Fixed(double value, int decimals) {
     char buffer[400];  // room for the largest double in fixed notation
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 

@@ -156,8 +156,11 @@ TEST_P(NumEditFilter, KeepsDigitsMinusAndPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Characters, NumEditFilter,
                          ::testing::Values(Filter{"12ab3", "123"}, Filter{"+5", "5"}, Filter{"1,5", "15"},
-                                           Filter{"-3.5", "-3.5"}, Filter{"4-.-", "4-.-"}, Filter{"x Y", "0.0"},
-                                           Filter{"\xE4\xB8\xAD" "7", "7"}));
+                                           Filter{"-3.5", "-3.5"}, Filter{"4-.-", "4-.-"},
+                                           Filter{"x Y", "0.0"},
+                                           Filter{"\xE4\xB8\xAD"
+                                                  "7",
+                                                  "7"}));
 
 TEST_F(NumEdit, EnterNeitherCommitsNorTypesAndPutsTheCaretFirst) {
     TypeIn("3.3");

@@ -4,6 +4,7 @@
 #include "ControlMessages.h"
 #include "NumEdit.h"
 #include "Recorder.h"
+#include "vantor/VantorResources.h"
 
 #include "platform/App.h"
 #include "platform/Clock.h"
@@ -43,8 +44,9 @@ std::vector<unsigned char> MakePng(int width, int height, const std::function<CO
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const COLORREF c = colour(x, y);
-            bits.insert(bits.end(), {static_cast<unsigned char>(GetBValue(c)), static_cast<unsigned char>(GetGValue(c)),
-                                     static_cast<unsigned char>(GetRValue(c)), 0});
+            bits.insert(bits.end(),
+                        {static_cast<unsigned char>(GetBValue(c)), static_cast<unsigned char>(GetGValue(c)),
+                         static_cast<unsigned char>(GetRValue(c)), 0});
         }
     }
     CBitmap bitmap;
@@ -164,7 +166,8 @@ TEST_P(SliderKnob, SitsWhereThePositionMapsWithTheLitTrackToItsLeft) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Card, SliderKnob, ::testing::Values(KnobPlace{0, 0}, KnobPlace{375, 44}, KnobPlace{750, 88}));
+INSTANTIATE_TEST_SUITE_P(Card, SliderKnob,
+                         ::testing::Values(KnobPlace{0, 0}, KnobPlace{375, 44}, KnobPlace{750, 88}));
 
 TEST_F(Slider, DisabledShowsThePlainTrackWithoutKnobAndIgnoresMouseKeysAndWheel) {
     slider.SetPos(375);
@@ -368,7 +371,8 @@ TEST_P(SliderTransparentKnob, ShowsTheTrackThroughItsMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SliderTransparentKnob,
-                         ::testing::Values(TransparentKnob{CBitmapSlider::CLR_FROM_PIXEL}, TransparentKnob{kMagenta}));
+                         ::testing::Values(TransparentKnob{CBitmapSlider::CLR_FROM_PIXEL},
+                                           TransparentKnob{kMagenta}));
 
 TEST_F(Slider, KnobOverATransparentTrackLeavesNoTrailWhenItMoves) {
     // Set up before its first paint, as a window shows through the track from the start.
@@ -414,9 +418,10 @@ TEST_P(SliderFrequency, ReadsTheLogarithmicScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SliderFrequency,
-                         ::testing::Values(FrequencyCase{0, 20}, FrequencyCase{56, 100}, FrequencyCase{135, 973},
-                                           FrequencyCase{159, 1943}, FrequencyCase{191, 4881},
-                                           FrequencyCase{239, 20000}, FrequencyCase{240, 20000}));
+                         ::testing::Values(FrequencyCase{0, 20}, FrequencyCase{56, 100},
+                                           FrequencyCase{135, 973}, FrequencyCase{159, 1943},
+                                           FrequencyCase{191, 4881}, FrequencyCase{239, 20000},
+                                           FrequencyCase{240, 20000}));
 
 TEST_F(Slider, SetFrequencyTakesTheStepBelowAndStaysInTheRange) {
     slider.SetRange(0, 240);
@@ -427,5 +432,43 @@ TEST_F(Slider, SetFrequencyTakesTheStepBelowAndStaysInTheRange) {
     slider.SetFrequency(0);
     EXPECT_EQ(slider.GetPos(), 0);
 }
+
+// The card's own bitmaps: the orange bar shows left of the knob and the black bar right
+// of it, with the knob where the position maps.
+class CardBitmaps : public ::testing::TestWithParam<KnobPlace> {
+protected:
+    void SetUp() override {
+        InitApplication();
+        RegisterResources(&VantorResources());
+        card.Create("VQCard", "card", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0);
+        slider.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(20, 40, 90, 55), &card, kSliderId);
+        ASSERT_TRUE(slider.SetTrackBitmaps(IDB_SLIDER_TRACK, IDB_SLIDER_LIT, FALSE,
+                                           CBitmapSlider::CLR_FROM_PIXEL, 0, 0));
+        ASSERT_TRUE(slider.SetKnobBitmaps(IDB_SLIDER_KNOB, IDB_SLIDER_KNOB_LIT, FALSE,
+                                          CBitmapSlider::CLR_FROM_PIXEL, 0, 0));
+        slider.SetRange(0, 750);
+    }
+    void TearDown() override { UnregisterResources(&VantorResources()); }
+
+    RecorderWnd card;
+    CBitmapSlider slider;
+};
+
+TEST_P(CardBitmaps, ShowTheLitBarUpToTheKnob) {
+    const KnobPlace p = GetParam();
+    slider.SetPos(p.pos);
+    if (p.left > 0) {
+        EXPECT_EQ(input::Pixel(&slider, p.left - 2, 9), kOrange);
+    }
+    if (p.left + 16 < 104) {
+        EXPECT_EQ(input::Pixel(&slider, p.left + 18, 9), kBlack);
+    }
+    const COLORREF knobCentre = input::Pixel(&slider, p.left + 8, 9);
+    EXPECT_NE(knobCentre, kOrange);
+    EXPECT_NE(knobCentre, kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, CardBitmaps,
+                         ::testing::Values(KnobPlace{0, 0}, KnobPlace{375, 44}, KnobPlace{750, 88}));
 
 }  // namespace

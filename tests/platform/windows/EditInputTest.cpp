@@ -88,7 +88,8 @@ TEST_F(EditInput, PictureOfAnEditShowsItsText) {
     const std::string path = ::testing::TempDir() + "edit_picture.png";
     ASSERT_TRUE(input::SaveSurface(&edit, path));
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> png{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
     const ResourceTable table{{}, {}, {}, {{1, png.data(), png.size()}}, {}};
     RegisterResources(&table);
     CBitmap picture;
