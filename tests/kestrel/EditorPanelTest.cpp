@@ -80,6 +80,13 @@ TEST_F(KestrelTest, TypedGainTakesEffectWhenEnterIsPressed) {
     }
     EXPECT_EQ(block.Inputs[1].Core.Gain, 0);
     EXPECT_EQ(block.Inputs[3].Core.Gain, 0);
+
+    // Keys of windows outside the panel, and other keys, are left to the main window.
+    MSG outside{m_card.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    MSG other{Input(2)->m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_EQ(DllPreTranslateMessage(&outside), 0);
+    EXPECT_EQ(DllPreTranslateMessage(&other), 0);
+    EXPECT_EQ(DllPreTranslateMessage(nullptr), 0);
 }
 
 TEST_F(KestrelTest, MuteAndPhaseBoxesSetTheirChannel) {
