@@ -15,9 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 using namespace platform;
 
@@ -51,10 +55,13 @@ std::vector<unsigned char> MakePng(int width, int height, const std::function<CO
     }
     CBitmap bitmap;
     bitmap.CreateBitmap(width, height, 1, 32, bits.data());
-    const std::string path = ::testing::TempDir() + "slider_image.png";
+    // One file per process: test programs run side by side.
+    const std::string path = ::testing::TempDir() + "slider_image_" + std::to_string(getpid()) + ".png";
     EXPECT_TRUE(SaveBitmapPng(bitmap, path));
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<unsigned char> png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::remove(path.c_str());
+    return png;
 }
 
 std::function<COLORREF(int, int)> Solid(COLORREF c) {

@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace platform;
 
@@ -85,11 +89,12 @@ TEST_F(EditInput, KeyTheEditorIgnoresReachesTheEditOnceAndNotItsParent) {
 
 TEST_F(EditInput, PictureOfAnEditShowsItsText) {
     edit.SetWindowText("8888");
-    const std::string path = ::testing::TempDir() + "edit_picture.png";
+    const std::string path = ::testing::TempDir() + "edit_picture_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(input::SaveSurface(&edit, path));
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> png{std::istreambuf_iterator<char>(in),
                                          std::istreambuf_iterator<char>()};
+    std::remove(path.c_str());
     const ResourceTable table{{}, {}, {}, {{1, png.data(), png.size()}}, {}};
     RegisterResources(&table);
     CBitmap picture;
