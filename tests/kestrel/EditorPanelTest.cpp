@@ -74,12 +74,12 @@ TEST_F(KestrelTest, TypedGainTakesEffectWhenEnterIsPressed) {
     for (const Case& c : cases) {
         Type(Input(2), IDC_STRIP_GAIN, c.typed);
         platform::input::Key(Input(2)->GetDlgItem(IDC_STRIP_GAIN), VK_RETURN);
-        EXPECT_EQ(block.Inputs[2].Core.Gain, c.gain) << c.typed;
+        EXPECT_EQ(int{block.Inputs[2].Core.Gain}, c.gain) << c.typed;
         EXPECT_EQ(Text(Input(2), IDC_STRIP_GAIN), c.shown) << c.typed;
         EXPECT_EQ(CWnd::GetFocus(), Panel());
     }
-    EXPECT_EQ(block.Inputs[1].Core.Gain, 0);
-    EXPECT_EQ(block.Inputs[3].Core.Gain, 0);
+    EXPECT_EQ(int{block.Inputs[1].Core.Gain}, 0);
+    EXPECT_EQ(int{block.Inputs[3].Core.Gain}, 0);
 
     // Keys of windows outside the panel, and other keys, are left to the main window.
     MSG outside{m_card.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
@@ -131,20 +131,20 @@ TEST_F(KestrelTest, LinkedInputsMoveTogether) {
     EXPECT_EQ(title, "Input Link");
     EXPECT_EQ((std::vector<int>(block.InputLinks, block.InputLinks + 8)), (std::vector<int>{1, 0, 1, 2, 0, 0, 0, 0}));
     // Joining a group takes the gain and mute of its first channel.
-    EXPECT_EQ(block.Inputs[2].Core.Gain, -30);
+    EXPECT_EQ(int{block.Inputs[2].Core.Gain}, -30);
     EXPECT_EQ(block.Inputs[2].Core.Mute, 1);
-    EXPECT_EQ(block.Inputs[3].Core.Gain, 0);
+    EXPECT_EQ(int{block.Inputs[3].Core.Gain}, 0);
 
     Type(Input(2), IDC_STRIP_GAIN, "-12");
     platform::input::Key(Input(2)->GetDlgItem(IDC_STRIP_GAIN), VK_RETURN);
     Press(Input(0), IDC_STRIP_MUTE);
     for (int c : {0, 2}) {
-        EXPECT_EQ(block.Inputs[c].Core.Gain, -120) << c;
+        EXPECT_EQ(int{block.Inputs[c].Core.Gain}, -120) << c;
         EXPECT_EQ(block.Inputs[c].Core.Mute, 0) << c;
         EXPECT_EQ(Text(Input(c), IDC_STRIP_GAIN), "-12.0") << c;
     }
-    for (int c : {1, 3}) EXPECT_EQ(block.Inputs[c].Core.Gain, 0) << c;
-    EXPECT_EQ(block.Outputs[0].Core.Gain, 0);
+    for (int c : {1, 3}) EXPECT_EQ(int{block.Inputs[c].Core.Gain}, 0) << c;
+    EXPECT_EQ(int{block.Outputs[0].Core.Gain}, 0);
 }
 
 TEST_F(KestrelTest, OutputLinkWindowOffersOnlyTheModelsOutputs) {

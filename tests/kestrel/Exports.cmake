@@ -1,5 +1,6 @@
 # Fails unless the library's exported functions are MyClass's members and
-# DllPreTranslateMessage. Run as: cmake -DLIBRARY=path -P Exports.cmake
+# DllPreTranslateMessage. Weak symbols are passed over: they are inline code of the
+# standard library that unoptimised builds emit. Run as: cmake -DLIBRARY=path -P Exports.cmake
 execute_process(COMMAND nm -D -C --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "nm could not read ${LIBRARY}")
@@ -8,7 +9,7 @@ string(REPLACE "\n" ";" lines "${symbols}")
 set(seen_hook FALSE)
 set(members 0)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^[0-9a-f]+ [TtWw] (.*)$")
+  if(line MATCHES "^[0-9a-f]+ T (.*)$")
     set(name "${CMAKE_MATCH_1}")
     if(name STREQUAL "DllPreTranslateMessage")
       set(seen_hook TRUE)
