@@ -69,5 +69,6 @@ int main(int argc, char** argv) {
     }
     Gdiplus::GdiplusShutdown(token);
     platform::UnregisterResources(&VantorResources());
+    platform::ShutdownApplication();  // leaves no Qt memory behind for leak checks
     return failures == 0 ? 0 : 1;
 }
