@@ -1,5 +1,7 @@
 // The built program started twice, each copy in a network namespace of its own with
 // its message boxes written to a file.
+#include "platform/Processes.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -7,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -98,41 +101,44 @@ private:
     bool m_exited = false;
 };
 
-class VantorProcess : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (RunCommand({"unshare", "-n", "--", "true"}) != 0) GTEST_SKIP() << "needs network namespaces (root)";
-        base = fs::temp_directory_path() / ("vantor-run-" + std::to_string(getpid()));
-        fs::remove_all(base);
-        fs::create_directories(base);
-    }
-    void TearDown() override { fs::remove_all(base); }
-    fs::path base;
-};
-
-TEST_F(VantorProcess, SecondStartTellsTheUserAndEndsWhileTheFirstRunsOn) {
-    Program first(VANTOR_PATH, base / "first", "C.UTF-8");
-    ASSERT_TRUE(WaitUntil([&] { return first.WindowOpened(); }));
-    for (const char* locale : {"C.UTF-8", "zh_CN.UTF-8"}) {
-        Program second(VANTOR_PATH, base / (std::string("second-") + locale), locale);
-        EXPECT_EQ(second.ExitStatus(), 0) << locale;
-        EXPECT_EQ(ReadFile(second.Log()), "程序正在运行\n") << locale;
-        EXPECT_FALSE(second.WindowOpened()) << locale;
-    }
-    EXPECT_TRUE(first.Running());
-    EXPECT_EQ(ReadFile(first.Log()), "");
+bool AnotherVantorRuns() {
+    std::vector<platform::ProcessEntry> processes;
+    platform::SnapshotProcesses(processes);
+    return std::any_of(processes.begin(), processes.end(),
+                       [](const platform::ProcessEntry& p) { return p.exeFile == "Vantor"; });
 }
 
-TEST_F(VantorProcess, ACopyUnderAnotherFileNameDoesNotCount) {
-    const fs::path copy = base / "VantorCopy";
-    fs::copy_file(VANTOR_PATH, copy);
-    Program renamed(copy, base / "renamed", "C.UTF-8");
-    ASSERT_TRUE(WaitUntil([&] { return renamed.WindowOpened(); }));
-    Program real(VANTOR_PATH, base / "real", "C.UTF-8");
-    EXPECT_TRUE(WaitUntil([&] { return real.WindowOpened(); }));
-    EXPECT_TRUE(real.Running());
-    EXPECT_EQ(ReadFile(real.Log()), "");
-    EXPECT_EQ(ReadFile(renamed.Log()), "");
+// One test, as its copies of the program would see each other's across tests.
+TEST(VantorProcess, SecondStartTellsTheUserAndEndsWhileTheFirstRunsOnButARenamedCopyDoesNotCount) {
+    if (RunCommand({"unshare", "-n", "--", "true"}) != 0) GTEST_SKIP() << "needs network namespaces (root)";
+    if (AnotherVantorRuns()) GTEST_SKIP() << "a Vantor runs on this machine already";
+    const fs::path base = fs::temp_directory_path() / ("vantor-run-" + std::to_string(getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base);
+    {
+        Program first(VANTOR_PATH, base / "first", "C.UTF-8");
+        ASSERT_TRUE(WaitUntil([&] { return first.WindowOpened(); }));
+        for (const char* locale : {"C.UTF-8", "zh_CN.UTF-8"}) {
+            Program second(VANTOR_PATH, base / (std::string("second-") + locale), locale);
+            EXPECT_EQ(second.ExitStatus(), 0) << locale;
+            EXPECT_EQ(ReadFile(second.Log()), "程序正在运行\n") << locale;
+            EXPECT_FALSE(second.WindowOpened()) << locale;
+        }
+        EXPECT_TRUE(first.Running());
+        EXPECT_EQ(ReadFile(first.Log()), "");
+    }
+    {
+        const fs::path copy = base / "VantorCopy";
+        fs::copy_file(VANTOR_PATH, copy);
+        Program renamed(copy, base / "renamed", "C.UTF-8");
+        ASSERT_TRUE(WaitUntil([&] { return renamed.WindowOpened(); }));
+        Program real(VANTOR_PATH, base / "real", "C.UTF-8");
+        EXPECT_TRUE(WaitUntil([&] { return real.WindowOpened(); }));
+        EXPECT_TRUE(real.Running());
+        EXPECT_EQ(ReadFile(real.Log()), "");
+        EXPECT_EQ(ReadFile(renamed.Log()), "");
+    }
+    fs::remove_all(base);
 }
 
 }  // namespace
