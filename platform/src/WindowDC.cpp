@@ -16,3 +16,12 @@ CPaintDC::~CPaintDC() = default;
 CClientDC::CClientDC(CWnd* wnd) { AttachWindowSurface(*this, wnd->m_hWnd); }
 
 CWindowDC::CWindowDC(CWnd* wnd) { AttachWindowSurface(*this, wnd->m_hWnd); }
+
+void PaintMinimisedIcon(CWnd* wnd, HICON icon) {
+    CPaintDC dc(wnd);
+    CRect rect;
+    wnd->GetClientRect(&rect);
+    const int x = (rect.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (rect.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    dc.DrawIcon(x, y, icon);
+}

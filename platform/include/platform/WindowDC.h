@@ -28,3 +28,6 @@ class CWindowDC : public CDC {
 public:
     explicit CWindowDC(CWnd* wnd);
 };
+
+// The paint of a minimised dialog: its icon centred in the client area.
+void PaintMinimisedIcon(CWnd* wnd, HICON icon);
