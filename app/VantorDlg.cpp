@@ -160,16 +160,8 @@ void CVantorDlg::OnClose() {
 }
 
 void CVantorDlg::OnPaint() {
-    if (!IsIconic()) {
-        CDialog::OnPaint();
-        return;
-    }
-    CPaintDC dc(this);
-    CRect rect;
-    GetClientRect(&rect);
-    const int x = (rect.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
-    const int y = (rect.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    dc.DrawIcon(x, y, m_hIcon);
+    if (IsIconic()) PaintMinimisedIcon(this, m_hIcon);
+    else CDialog::OnPaint();
 }
 
 HICON CVantorDlg::OnQueryDragIcon() { return m_hIcon; }
