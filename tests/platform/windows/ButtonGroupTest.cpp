@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace platform;
 
 namespace {
@@ -78,12 +80,12 @@ protected:
         return out;
     }
     // A sum over the pixels of a window, to tell two looks apart.
-    long Look(UINT id) {
+    std::uint64_t Look(UINT id) {
         CRect r;
         Button(id)->GetClientRect(&r);
-        long sum = 0;
+        std::uint64_t sum = 0;
         for (int y = 0; y < r.bottom; ++y) {
-            for (int x = 0; x < r.right; ++x) sum = sum * 31 + static_cast<long>(input::Pixel(Button(id), x, y));
+            for (int x = 0; x < r.right; ++x) sum = sum * 31 + input::Pixel(Button(id), x, y);
         }
         return sum;
     }
@@ -118,10 +120,10 @@ TEST_F(Buttons, SpaceBarActsAsAClick) {
 }
 
 TEST_F(Buttons, CheckedAndUncheckedLookDifferentAndTheGroupBoxFramesAnEmptyInside) {
-    const long unchecked = Look(kAll);
+    const std::uint64_t unchecked = Look(kAll);
     Button(kAll)->SetCheck(BST_CHECKED);
     EXPECT_NE(Look(kAll), unchecked);
-    const long radioOff = Look(kOut);
+    const std::uint64_t radioOff = Look(kOut);
     Button(kOut)->SetCheck(BST_CHECKED);
     EXPECT_NE(Look(kOut), radioOff);
 
