@@ -12,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace platform {
@@ -87,13 +86,23 @@ void Reschedule() {
 std::uint64_t ClockNow() { return g_manual ? g_manualNow.load() : RealNow(); }
 
 void ClockSleep(std::uint32_t ms) {
+    const std::atomic<bool> never{false};
+    ClockSleep(ms, never);
+}
+
+bool ClockSleep(std::uint32_t ms, const std::atomic<bool>& release) {
+    std::unique_lock lock(g_sleepLock);
     if (!g_manual) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return;
+        return !g_sleepWake.wait_for(lock, std::chrono::milliseconds(ms), [&release] { return release.load(); });
     }
     const std::uint64_t until = g_manualNow + ms;
-    std::unique_lock lock(g_sleepLock);
-    g_sleepWake.wait(lock, [until] { return !g_manual || g_manualNow >= until; });
+    g_sleepWake.wait(lock, [&] { return !g_manual || g_manualNow >= until || release; });
+    return !release;
+}
+
+void ClockReleaseSleepers() {
+    { std::lock_guard lock(g_sleepLock); }
+    g_sleepWake.notify_all();
 }
 
 void ClockSetManual(bool manual) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 using namespace platform;
@@ -123,6 +124,27 @@ TEST_F(WindowLayer, WorkerSleepWakesWhenTimeIsAdvanced) {
     ClockAdvance(100);
     worker.join();
     EXPECT_TRUE(woke);
+}
+
+// A stopping worker need not wait for its sleep: neither a manual clock that stands
+// still nor a long real sleep holds it.
+TEST_F(WindowLayer, ReleasedSleepReturnsAtOnceAndSaysSo) {
+    for (const bool manual : {true, false}) {
+        SCOPED_TRACE(manual ? "manual" : "real");
+        ClockSetManual(manual);
+        std::atomic<bool> release{false};
+        std::promise<bool> slept;
+        std::thread worker([&] { slept.set_value(ClockSleep(manual ? 200 : 60000, release)); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // most likely asleep by now
+        release = true;
+        ClockReleaseSleepers();
+        auto result = slept.get_future();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_FALSE(result.get());
+        worker.join();
+    }
+    std::atomic<bool> unset{false};
+    EXPECT_TRUE(ClockSleep(1, unset));
 }
 
 TEST_F(WindowLayer, WheelOfChildTravelsToParentByDefault) {
