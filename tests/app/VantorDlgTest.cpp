@@ -1,6 +1,7 @@
 // The main window through real input on the offscreen platform.
 #include "MainWindowFixture.h"
 
+#include "Kestrel_Resources.h"
 #include "platform/Menu.h"
 
 #include <fstream>
@@ -98,6 +99,23 @@ TEST_F(MainWindowTest, EnterAndEscapeLeaveTheWindowOpenWithTheFocusOnIt) {
         });
         EXPECT_EQ(result, 55) << key;
     }
+}
+
+// Inside a device editor's panel Enter is the editor library's: it keeps the focus in
+// its panel, where the main window's own rule would have taken it.
+TEST_F(MainWindowTest, TheEditorLibrarySeesKeysBeforeTheMainWindow) {
+    Run([&](CVantorDlg& dlg) {
+        MyClass editor;
+        editor.Init(&dlg, 200, 40, 800, 600);
+        editor.Shwo_Window(SW_SHOW);
+        CWnd* panel = dlg.GetDlgItem(IDC_EDITOR_PANEL);
+        ASSERT_NE(panel, nullptr);
+        input::Focus(panel);
+        ASSERT_EQ(CWnd::GetFocus(), panel);
+        input::Key(panel, VK_RETURN);
+        EXPECT_EQ(CWnd::GetFocus(), panel);
+        EXPECT_TRUE(dlg.ContinueModal());
+    });
 }
 
 TEST_F(MainWindowTest, AboutBoxOpensFromTheSystemMenu) {
