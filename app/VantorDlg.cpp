@@ -37,7 +37,7 @@ void EnsureWorkingFolders() {
 CVantorDlg::CVantorDlg(CWnd* parent) : CVantorDlg(UDP_Prot::DEFAULT_DESTINATION, parent) {}
 
 CVantorDlg::CVantorDlg(const platform::Ipv4Endpoint& networkDestination, CWnd* parent)
-    : CDialog(IDD_VANTOR_DIALOG, parent), m_udp(networkDestination) {
+    : CDialog(IDD_VANTOR_DIALOG, parent), m_udp(networkDestination), m_serialSearch(this), m_usbSearch(this, {}) {
     m_hIcon = LoadIconResource(IDR_VANTOR_ICON);
 }
 
