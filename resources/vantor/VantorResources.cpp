@@ -44,6 +44,33 @@ platform::DialogTemplate AboutTemplate() {
             }};
 }
 
+// A child window without caption or border; the card area shows it once its device is bound.
+platform::DialogTemplate CardTemplate() {
+    constexpr DWORD kLabel = kChild | SS_LEFT;
+    return {IDD_DEVICE_CARD,
+            "",
+            "Arial",
+            8,
+            WS_CHILD,
+            0,
+            0,
+            122,
+            65,
+            {
+                {IDC_CARD_FRAME, "BUTTON", "", kChild | BS_GROUPBOX, 1, 2, 117, 60},
+                {IDC_CARD_NAME, "STATIC", "设备名称", kLabel, 9, 6, 92, 8},
+                {IDC_CARD_LOCATION, "STATIC", "位置", kLabel, 9, 15, 92, 8},
+                {IDC_CARD_GROUP, "STATIC", "分组", kLabel, 9, 24, 92, 8},
+                {IDC_CARD_ADDRESS, "SysIPAddress32", "", kChild | WS_DISABLED, 9, 33, 68, 12},
+                {IDC_CARD_PORT, "STATIC", "COM USB", kLabel, 9, 33, 68, 12},
+                {IDC_CARD_LINK, "BUTTON", "未连接", kButton, 81, 31, 33, 14},
+                {IDC_CARD_CLOSE, "BUTTON", "", kButton, 103, 6, 12, 11},
+                {IDC_CARD_MUTE, "BUTTON", "", kButton, 103, 18, 11, 10},
+                {IDC_CARD_SLIDER, "STATIC", "", kChild | SS_NOTIFY, 9, 50, 63, 11},
+                {IDC_CARD_LEVEL, "EDIT", "", kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 81, 48, 33, 12},
+            }};
+}
+
 // The models' entries carry their Chinese texts; the English ones are set when
 // the menu opens.
 platform::MenuTemplate DeviceMenu() {
@@ -68,11 +95,47 @@ platform::MenuTemplate GroupMenu() {
     return {IDR_MENU_GROUP, {{0, "联调", {{ID_INPUT_GROUP, "输入联调"}, {ID_OUTPUT_GROUP, "输出联调"}}}}};
 }
 
+// Texts are set by language when the dialog opens.
+platform::DialogTemplate CopyChannelTemplate() {
+    constexpr DWORD kCheck = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
+    constexpr DWORD kList = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+    constexpr DWORD kFrame = kChild | WS_GROUP | BS_GROUPBOX;
+    std::vector<platform::ControlTemplate> controls{
+        {IDC_COPY_DIR_LABEL, "STATIC", "输入 / 输出", kChild | SS_LEFT, 15, 5, 35, 8},
+        {IDC_COPY_INPUT, "BUTTON", "输入", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 86, 5, 32, 10},
+        {IDC_COPY_OUTPUT, "BUTTON", "输出", kChild | BS_AUTORADIOBUTTON, 164, 5, 32, 10},
+        {IDC_COPY_FRAME_LEFT, "BUTTON", "", kFrame, 14, 18, 151, 248},
+        {IDC_COPY_FRAME_RIGHT, "BUTTON", "", kFrame, 179, 18, 151, 248},
+        {IDC_COPY_SRC_DEVICE_LABEL, "STATIC", "请选择源设备", kChild | SS_LEFT, 22, 29, 136, 11},
+        {IDC_COPY_SRC_DEVICE, "COMBOBOX", "", kList, 22, 42, 137, 254},
+        {IDC_COPY_DST_DEVICE_LABEL, "STATIC", "请选择目标设备", kChild | SS_LEFT, 22, 58, 136, 10},
+        {IDC_COPY_DST_DEVICE, "COMBOBOX", "", kList, 22, 71, 137, 333},
+        {IDC_COPY_SRC_CHANNEL_LABEL, "STATIC", "请选择源通道", kChild | SS_LEFT, 22, 87, 136, 11},
+        {IDC_COPY_SRC_CHANNEL, "COMBOBOX", "", kList, 22, 100, 137, 305},
+        {IDC_COPY_TARGETS_LABEL, "STATIC", "请选择目标通道", kChild | SS_LEFT, 22, 119, 77, 10},
+        {IDC_COPY_ALL_TARGETS, "BUTTON", "全选", kCheck, 103, 118, 52, 10},
+        {IDC_COPY_PARAMS_LABEL, "STATIC", "请选择要拷贝的参数", kChild | SS_LEFT, 186, 29, 136, 12},
+        {IDC_COPY_ALL_PARAMS, "BUTTON", "全选", kCheck, 186, 47, 32, 10},
+    };
+    const int targetY[8] = {138, 153, 170, 187, 203, 218, 233, 250};
+    for (UINT c = 0; c < 8; ++c) {
+        controls.push_back({IDC_COPY_TARGET_FIRST + c, "BUTTON", "", kCheck, 22, targetY[c], 40, 10});
+    }
+    const int paramY[11] = {70, 87, 104, 121, 138, 155, 172, 189, 206, 221, 238};
+    for (UINT k = 0; k < 11; ++k) {
+        const bool inputOnly = k >= 9;  // 1051 and 1052 sit one unit further left
+        controls.push_back({IDC_COPY_PARAM_FIRST + k, "BUTTON", "", kCheck, inputOnly ? 185 : 186, paramY[k], inputOnly ? 43 : 44, 10});
+    }
+    controls.push_back({IDOK, "BUTTON", "拷贝", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 75, 272, 50, 14});
+    controls.push_back({IDCANCEL, "BUTTON", "关闭", kButton, 214, 272, 50, 14});
+    return {IDD_COPY_CHANNEL, "通道拷贝", "Arial", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 342, 293, controls};
+}
+
 }  // namespace
 
 const platform::ResourceTable& VantorResources() {
     static const platform::ResourceTable table{
-        {MainTemplate(), AboutTemplate()},
+        {MainTemplate(), AboutTemplate(), CardTemplate(), CopyChannelTemplate()},
         {DeviceMenu(), GroupMenu()},
         {{IDS_ABOUTBOX, "关于 Vantor(&A)..."},
          {IDS_TITLE_CHINESE, "Digtial audio processor V1.10"},
