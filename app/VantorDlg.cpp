@@ -2,12 +2,13 @@
 
 #include "AboutDlg.h"
 #include "CH9326.h"
+#include "Language_Text.h"
 #include "Main_Window.h"
 #include "platform/App.h"
 #include "platform/WindowDC.h"
 #include "vantor/VantorResources.h"
 
-#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -16,9 +17,53 @@ namespace {
 constexpr int kWindowWidth = 1366;
 constexpr int kWindowHeight = 726;
 constexpr UINT kNetworkPollMs = 1000;
+constexpr int kCardGap = 4;
+constexpr int kMenuGap = 2;
+constexpr std::uint8_t kSpeechEnhancer = 15;
 
-// The text in the interface language, asked anew every time.
-const char* Tr(const char* chinese, const char* english) { return MyClass::GetLanguage_Type() ? chinese : english; }
+// A demonstration model of the Device menu: its command, MachineType and texts.
+// The codes are not in menu order.
+struct ModelEntry {
+    UINT command;
+    std::uint16_t model;
+    const char* chinese;
+    const char* english;
+};
+
+constexpr std::array<ModelEntry, 21> kModels{{
+    {2520, 2, "8进8出", "8X8"},
+    {2521, 1, "4进8出", "4X8"},
+    {2522, 9, "4进6出", "4X6"},
+    {2523, 8, "4进4出", "4X4"},
+    {2524, 7, "3进8出", "3X8"},
+    {2525, 0, "3进6出", "3X6"},
+    {2526, 6, "3进4出", "3X4"},
+    {2527, 5, "2进8出", "2X8"},
+    {2528, 4, "2进6出", "2X6"},
+    {2529, 3, "2进4出", "2X4"},
+    {2530, 15, "语音降噪器", "AI SPEECH ENHANCER)"},
+    {2540, 18, "8进8出(FIR)", "8X8FIR"},
+    {2541, 17, "4进8出(FIR)", "4X8FIR"},
+    {2542, 25, "4进6出(FIR)", "4X6FIR"},
+    {2543, 24, "4进4出(FIR)", "4X4FIR"},
+    {2544, 23, "3进8出(FIR)", "3X8FIR"},
+    {2545, 16, "3进6出(FIR)", "3X6FIR"},
+    {2546, 22, "3进4出(FIR)", "3X4FIR"},
+    {2547, 21, "2进8出(FIR)", "2X8FIR"},
+    {2548, 20, "2进6出(FIR)", "2X6FIR"},
+    {2549, 19, "2进4出(FIR)", "2X4FIR"},
+}};
+
+// The FIR models (2540 to 2549) have no Chinese texts of their own: in Chinese
+// they keep whatever their entries hold.
+bool HasChineseText(const ModelEntry& entry) { return entry.command <= 2530; }
+
+const ModelEntry* FindModel(UINT command) {
+    for (const ModelEntry& entry : kModels) {
+        if (entry.command == command) return &entry;
+    }
+    return nullptr;
+}
 
 // Folders of the current directory that the editor library works in. A name that
 // exists already, as a folder or as anything else, is left as it is; a folder
@@ -37,13 +82,28 @@ void EnsureWorkingFolders() {
 CVantorDlg::CVantorDlg(CWnd* parent) : CVantorDlg(UDP_Prot::DEFAULT_DESTINATION, parent) {}
 
 CVantorDlg::CVantorDlg(const platform::Ipv4Endpoint& networkDestination, CWnd* parent)
-    : CDialog(IDD_VANTOR_DIALOG, parent), m_udp(networkDestination), m_serialSearch(this), m_usbSearch(this, {}) {
+    : CDialog(IDD_VANTOR_DIALOG, parent), m_udp(networkDestination), m_serialSearch(this),
+      m_usbSearch(this, [this] { return m_devices.AnyUsbDeviceOnline(); }) {
     m_hIcon = LoadIconResource(IDR_VANTOR_ICON);
 }
 
-// Nothing may reach a main window that is gone.
+// Nothing may reach a main window that is gone. The workers stop before the
+// device table their questions read goes; the devices still shown are closed and
+// freed here rather than left behind.
 CVantorDlg::~CVantorDlg() {
+    m_serialSearch.StopSearch();
+    m_usbSearch.StopSearch();
+    DestroyDevices();
     if (g_pMainDlg == this) g_pMainDlg = nullptr;
+}
+
+void CVantorDlg::DestroyDevices() {
+    std::lock_guard lock(m_devices.m_lock);
+    while (m_devices.GetSize() > 0) {
+        delete m_devices.GetAt(0);
+        m_devices.RemoveAt(0);
+    }
+    m_pSelected = nullptr;
 }
 
 BOOL CVantorDlg::OnInitDialog() {
@@ -60,8 +120,7 @@ BOOL CVantorDlg::OnInitDialog() {
     SetWindowPos(nullptr, 0, 0, kWindowWidth, kWindowHeight, SWP_NOMOVE | SWP_NOZORDER);
     CRect client;
     GetClientRect(&client);
-    // The card area's column; its window comes with the device cards.
-    m_rcCardArea = CRect(4, 4, 195, client.bottom - 4);
+    m_cardArea.Create(this, CRect(4, 4, 195, client.bottom - 4));
     m_ptNextCard = CPoint(4, 4);
     OpenNetwork();
     m_serialSearch.StartSearch();
@@ -86,7 +145,7 @@ void CVantorDlg::OpenNetwork() {
     if (m_udp.Open()) {
         SetTimer(TIMER_NETWORK_POLL, kNetworkPollMs);
     } else {
-        MessageBox(Tr("打不开网络!", "Cannot open Network!"));
+        MessageBox(LanguageText("打不开网络!", "Cannot open Network!"));
     }
 }
 
@@ -100,9 +159,9 @@ void CVantorDlg::LoadMenus() {
 
 void CVantorDlg::SetTexts() {
     SetWindowText(platform::LoadResourceString(MyClass::GetLanguage_Type() ? IDS_TITLE_CHINESE : IDS_TITLE_ENGLISH));
-    m_btnDevice.SetWindowText(Tr("设备", "Device"));
-    m_btnGroup.SetWindowText(Tr("联调", "Group"));
-    m_btnPresets.SetWindowText(Tr("预设", "Presets"));
+    m_btnDevice.SetWindowText(LanguageText("设备", "Device"));
+    m_btnGroup.SetWindowText(LanguageText("联调", "Group"));
+    m_btnPresets.SetWindowText(LanguageText("预设", "Presets"));
 }
 
 // The device editor library sees every message first. Enter and Escape move the
@@ -118,24 +177,185 @@ BOOL CVantorDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 LRESULT CVantorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SEARCH_RESULT) return OnSearchResult(wParam);
-    return CDialog::WindowProc(message, wParam, lParam);
+    switch (message) {
+    case WM_SEARCH_RESULT: return OnSearchResult(wParam);
+    case WM_DEVICE_REMOVE: return OnDeviceRemove(reinterpret_cast<CDevice*>(wParam));
+    case WM_DEVICE_SELECT: return OnDeviceSelect(reinterpret_cast<CDevice*>(wParam));
+    default: return CDialog::WindowProc(message, wParam, lParam);
+    }
 }
 
-// Devices are made from the records once the device table exists; for now the
-// handler notes which processors the network list named. The list is read, not
-// emptied: its transport keeps and clears it.
+// The lists are read, not emptied: their transports keep and clear them. The
+// serial worker leaves its list alone while PortLock is held; the USB worker
+// until SearchEnabled is set again.
 LRESULT CVantorDlg::OnSearchResult(WPARAM kind) {
-    if (kind != TransportNetwork) return 1;
-    m_lastFoundIds.clear();
-    const SearchList& list = m_udp.GetSearchList();
-    for (std::size_t i = 0; i < list.GetCount(); ++i) {
-        const FoundDeviceRecord* record = list.GetAt(i);
-        DeviceIdBytes id;
-        std::copy(std::begin(record->Info.DeviceId), std::end(record->Info.DeviceId), id.begin());
-        m_lastFoundIds.push_back(id);
+    switch (kind) {
+    case TransportSerial: {
+        std::lock_guard lock(m_serialSearch.PortLock);
+        AddFoundDevices(m_serialSearch.GetSearchList());
+        break;
+    }
+    case TransportUsb:
+        AddFoundDevices(m_usbSearch.GetSearchList());
+        m_usbSearch.SearchEnabled = true;
+        break;
+    case TransportNetwork: AddFoundDevices(m_udp.GetSearchList()); break;
+    default: break;
     }
     return 1;
+}
+
+void CVantorDlg::AddFoundDevices(const SearchList& list) {
+    for (std::size_t i = 0; i < list.GetCount(); ++i) {
+        if (const FoundDeviceRecord* record = list.GetAt(i)) AddFoundDevice(*record);
+    }
+}
+
+// A new device with its card under the last one, bound to its editor; answers the
+// card's rectangle.
+CRect CVantorDlg::NewDevice() {
+    m_pNewDevice = new CDevice;
+    CDevice_Dlg& card = m_pNewDevice->GetCard();
+    const CRect rect = m_cardArea.AddCard(&card, IDD_DEVICE_CARD, m_ptNextCard.x, m_ptNextCard.y);
+    m_ptNextCard.y = rect.bottom + kCardGap;
+    card.SetDevice(m_pNewDevice);
+    card.SetPortLocks({&m_serialSearch.PortLock, &m_usbSearch.PortLock});
+    m_pNewDevice->Bind();
+    return rect;
+}
+
+void CVantorDlg::ShowNewDevice() {
+    CDevice_Dlg& card = m_pNewDevice->GetCard();
+    card.Refresh();
+    card.ShowWindow(SW_SHOW);
+}
+
+// Not selected: its editor stays hidden until its card is clicked.
+void CVantorDlg::AddDemoDevice(std::uint16_t model) {
+    NewDevice();
+    m_pNewDevice->GetEditor().SetMachine_Type(model);
+    m_devices.AddDevice(m_pNewDevice);
+    ShowNewDevice();
+}
+
+// The first record of a processor wins: later ones, over whatever transport,
+// change nothing of the known device.
+void CVantorDlg::AddFoundDevice(const FoundDeviceRecord& record) {
+    if (m_devices.FindDevice(record)) return;
+    NewDevice();
+    DeviceData& data = *m_pNewDevice->GetData();
+    data.Found = 1;
+    record.CopyInfoRun(data.Info);
+    std::copy(std::begin(record.SerialPort), std::end(record.SerialPort), data.SerialPort);
+    std::copy(std::begin(record.UsbPath), std::end(record.UsbPath), data.UsbPath);
+    data.UsbPathLength = record.UsbPathLength;
+    data.Transport = record.Transport;
+    m_pNewDevice->GetEditor().UpData_Machine_Type();
+    m_pNewDevice->GetCard().Refresh();
+    m_devices.AddDevice(m_pNewDevice);
+    ShowNewDevice();
+}
+
+// The card area and the table list the devices in the same order, so one index
+// serves both. The next card goes right under the last one: up by the removed
+// card's own height and gap.
+LRESULT CVantorDlg::OnDeviceRemove(CDevice* device) {
+    for (int i = 0; i < m_devices.GetSize(); ++i) {
+        if (m_devices.GetAt(i) != device) continue;
+        m_ptNextCard.y -= m_cardArea.GetCardRect(i).Height() + kCardGap;
+        m_cardArea.RemoveCard(i);
+        {
+            std::lock_guard lock(m_devices.m_lock);
+            delete device;
+            m_devices.RemoveAt(i);
+        }
+        if (m_pSelected == device) m_pSelected = nullptr;
+    }
+    return 1;
+}
+
+LRESULT CVantorDlg::OnDeviceSelect(CDevice* device) {
+    if (m_pSelected) m_pSelected->Select(0);
+    m_pSelected = device;
+    if (m_pSelected) m_pSelected->Select(1);
+    return 1;
+}
+
+BOOL CVantorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED && OnMenuCommand(LOWORD(wParam))) return TRUE;
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+// The buttons' clicks and the menus' commands; false for any other id.
+bool CVantorDlg::OnMenuCommand(UINT id) {
+    if (const ModelEntry* entry = FindModel(id)) {
+        AddDemoDevice(entry->model);
+        return true;
+    }
+    MyClass* editor = m_pSelected ? &m_pSelected->GetEditor() : nullptr;
+    switch (id) {
+    case IDC_BTN_DEVICE: OnDeviceButton(); return true;
+    case IDC_BTN_GROUP: OnGroupButton(); return true;
+    case IDC_BTN_PRESETS:
+        if (editor) editor->Show_Program();
+        return true;
+    case ID_DEVICE_MANAGE:
+        if (editor) editor->Show_Dev_MGT();
+        return true;
+    case ID_CHANNEL_MANAGE:
+        if (editor) editor->Show_Channel_MGT();
+        return true;
+    case ID_INPUT_GROUP:
+        if (editor) editor->Show_InPut_Link();
+        return true;
+    case ID_OUTPUT_GROUP:
+        if (editor) editor->Show_OutPut_Link();
+        return true;
+    case ID_CHANNEL_COPY:
+        // Opens the channel copy dialog, which is not part of the program yet.
+        return true;
+    default: return false;
+    }
+}
+
+void CVantorDlg::OnDeviceButton() {
+    SetDeviceMenuTexts();
+    ShowMenuBelow(*m_menuDevice.GetSubMenu(0), m_btnDevice);
+}
+
+void CVantorDlg::OnGroupButton() {
+    if (!m_pSelected) return;
+    SetGroupMenuTexts();
+    const bool inputOnly = m_pSelected->GetEditor().Get_Machine_Type() == kSpeechEnhancer;
+    ShowMenuBelow(*(inputOnly ? m_menuGroupInput : m_menuGroup).GetSubMenu(0), m_btnGroup);
+}
+
+// The menu's left edge at the button's, its top 2 pixels below the button.
+void CVantorDlg::ShowMenuBelow(CMenu& menu, const CWnd& button) {
+    CRect rect;
+    button.GetWindowRect(&rect);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, rect.left, rect.bottom + kMenuGap, this);
+}
+
+void CVantorDlg::SetDeviceMenuTexts() {
+    CMenu& entries = *m_menuDevice.GetSubMenu(0);
+    const bool chinese = MyClass::GetLanguage_Type() != 0;
+    entries.ModifyMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(entries.GetSubMenu(0)),
+                       LanguageText("设备演示", "Device demo"));
+    for (const ModelEntry& entry : kModels) {
+        if (chinese && !HasChineseText(entry)) continue;
+        entries.ModifyMenu(entry.command, MF_BYCOMMAND | MF_STRING, entry.command, chinese ? entry.chinese : entry.english);
+    }
+    entries.ModifyMenu(ID_DEVICE_MANAGE, MF_BYCOMMAND, ID_DEVICE_MANAGE, LanguageText("设备管理", "Device Manage"));
+    entries.ModifyMenu(ID_CHANNEL_MANAGE, MF_BYCOMMAND, ID_CHANNEL_MANAGE, LanguageText("通道管理", "Channel Manage"));
+    entries.ModifyMenu(ID_CHANNEL_COPY, MF_BYCOMMAND, ID_CHANNEL_COPY, LanguageText("通道拷贝", "Channel Copy"));
+}
+
+void CVantorDlg::SetGroupMenuTexts() {
+    const char* input = LanguageText("输入联调", "Input->Group");
+    m_menuGroup.ModifyMenu(ID_INPUT_GROUP, MF_BYCOMMAND, ID_INPUT_GROUP, input);
+    m_menuGroup.ModifyMenu(ID_OUTPUT_GROUP, MF_BYCOMMAND, ID_OUTPUT_GROUP, LanguageText("输出联调", "Output->Group"));
+    m_menuGroupInput.ModifyMenu(ID_INPUT_GROUP, MF_BYCOMMAND, ID_INPUT_GROUP, input);
 }
 
 void CVantorDlg::OnSysCommand(UINT id, LPARAM lParam) {

@@ -3,6 +3,9 @@
 // the rest. It owns the discovery transports and polls the network one every second.
 #pragma once
 
+#include "Device.h"
+#include "DeviceS.h"
+#include "Manage_More.h"
 #include "MyClass.h"
 #include "SearchUsb.h"
 #include "SerachPort.h"
@@ -11,16 +14,12 @@
 #include "platform/Dialog.h"
 #include "platform/Menu.h"
 
-#include <array>
 #include <cstdint>
-#include <vector>
 
 constexpr UINT_PTR TIMER_NETWORK_POLL = 13;
 
 class CVantorDlg : public CDialog {
 public:
-    using DeviceIdBytes = std::array<std::uint8_t, 6>;
-
     explicit CVantorDlg(CWnd* parent = nullptr);
     // Network discovery aimed at another destination than the broadcast address
     // (tests aim it at loopback).
@@ -28,10 +27,16 @@ public:
     ~CVantorDlg() override;
 
     // Where the card area stands in the client area, and where its next card goes.
-    const CRect& CardAreaRect() const { return m_rcCardArea; }
+    const CRect& CardAreaRect() const { return m_cardArea.GetAreaRect(); }
     CPoint NextCardPoint() const { return m_ptNextCard; }
-    // The DeviceIds of the records the last search result named, in list order.
-    const std::vector<DeviceIdBytes>& LastFoundIds() const { return m_lastFoundIds; }
+    CManage_More& CardArea() { return m_cardArea; }
+    CDeviceS& Devices() { return m_devices; }
+    CDevice* SelectedDevice() const { return m_pSelected; }
+
+    // A device of the model (a MachineType code), bound to no processor.
+    void AddDemoDevice(std::uint16_t model);
+    // A device for the record, unless its processor is known already.
+    void AddFoundDevice(const FoundDeviceRecord& record);
     const CMenu& DeviceMenu() const { return m_menuDevice; }
     const CMenu& GroupMenu() const { return m_menuGroup; }
     const CMenu& GroupInputMenu() const { return m_menuGroupInput; }
@@ -40,6 +45,7 @@ protected:
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
     void OnTimer(UINT_PTR id) override;
     void OnClose() override;
@@ -52,6 +58,19 @@ private:
     void LoadMenus();
     void SetTexts();
     LRESULT OnSearchResult(WPARAM kind);
+    void AddFoundDevices(const SearchList& list);
+    LRESULT OnDeviceRemove(CDevice* device);
+    LRESULT OnDeviceSelect(CDevice* device);
+    CRect NewDevice();
+    void ShowNewDevice();
+    bool OnMenuCommand(UINT id);
+    void OnDeviceButton();
+    void OnGroupButton();
+    void OnPresetsButton();
+    void SetDeviceMenuTexts();
+    void SetGroupMenuTexts();
+    void ShowMenuBelow(CMenu& menu, const CWnd& button);
+    void DestroyDevices();
 
     CButton m_btnGroup;
     CButton m_btnPresets;
@@ -60,11 +79,13 @@ private:
     SerachPort m_serialSearch;
     SearchUsb m_usbSearch;
     MyClass m_editor;  // the window's own editor instance, bound to no device
-    CRect m_rcCardArea;
+    CDevice* m_pNewDevice = nullptr;
+    CDevice* m_pSelected = nullptr;
+    CDeviceS m_devices;
+    CManage_More m_cardArea;
     CPoint m_ptNextCard{4, 4};
     CMenu m_menuDevice;
     CMenu m_menuGroup;
     CMenu m_menuGroupInput;
     HICON m_hIcon = nullptr;
-    std::vector<DeviceIdBytes> m_lastFoundIds;
 };

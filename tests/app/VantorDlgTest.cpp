@@ -159,12 +159,12 @@ TEST_F(MainWindowTest, EverySecondThePollTakesOneAnswerAndThenHandsTheListToTheW
         }
         ClockAdvance(1000);
         ClockAdvance(1000);
-        EXPECT_TRUE(dlg.LastFoundIds().empty());
+        EXPECT_EQ(dlg.Devices().GetSize(), 0);
         EXPECT_FALSE(processor.Receive(20));
         ClockAdvance(1000);
-        const std::vector<CVantorDlg::DeviceIdBytes> expected{{0x11, 0x11, 0x11, 0x11, 0x11, 0xA1},
-                                                              {0x11, 0x11, 0x11, 0x11, 0x11, 0xB2}};
-        EXPECT_EQ(dlg.LastFoundIds(), expected);
+        ASSERT_EQ(dlg.Devices().GetSize(), 2);
+        EXPECT_EQ(dlg.Devices().GetAt(0)->GetData()->Info[2 + 5], 0xA1);
+        EXPECT_EQ(dlg.Devices().GetAt(1)->GetData()->Info[2 + 5], 0xB2);
         EXPECT_TRUE(processor.Receive(100));
         ClockAdvance(1000);
         EXPECT_TRUE(processor.Receive(100));
