@@ -14,12 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 struct ShownBox {
     std::string text;
@@ -35,8 +38,10 @@ protected:
             if (const char* value = std::getenv(variable)) savedEnv.emplace_back(variable, value);
         }
         SetLanguage("C.UTF-8");
-        folder = std::filesystem::temp_directory_path() /
-                 ("vantor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // One folder per process and test; a parameterised test's name holds a '/'.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder = std::filesystem::temp_directory_path() / ("vantor-" + std::to_string(getpid()) + "-" + name);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         previous = std::filesystem::current_path();
