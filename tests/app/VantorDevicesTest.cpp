@@ -332,6 +332,30 @@ TEST_F(DevicesTest, ALinkedDemonstrationCardMutesAndTakesItsLevelFromTheNumberBo
         ProcessPendingEvents();
         EXPECT_EQ(data.Info[offsetof(DeviceInfoBlock, CardLevel)] | data.Info[offsetof(DeviceInfoBlock, CardLevel) + 1] << 8, 600);
         EXPECT_EQ(static_cast<CBitmapSlider*>(card.GetDlgItem(IDC_CARD_SLIDER))->GetPos(), 600);
+
+        // Enter and Escape inside the card neither close nor hide anything.
+        input::Focus(level);
+        input::Key(level, VK_ESCAPE);
+        ProcessPendingEvents();
+        EXPECT_TRUE(card.IsWindowVisible());
+        EXPECT_TRUE(dlg.ContinueModal());
+        EXPECT_EQ(CWnd::GetFocus(), &dlg);
+    });
+}
+
+TEST_F(DevicesTest, NewTextsFromTheDeviceManagementWindowReachTheCard) {
+    Run([&](CVantorDlg& dlg) {
+        dlg.AddFoundDevice(Record(TransportNetwork, 1, {10, 0, 0, 5}, "Hall", "Stage", 3));
+        ClickCard(Card(dlg, 0));
+        SetModalHandler([](CDialog& d) {
+            d.SetDlgItemText(IDC_DEV_NAME, "Lobby");
+            d.SetDlgItemText(IDC_DEV_GROUP, "7");
+            ClickMiddle(d.GetDlgItem(IDOK));
+        });
+        ChooseFromMenu(dlg, IDC_BTN_DEVICE, ID_DEVICE_MANAGE);
+        EXPECT_EQ(Card(dlg, 0).GetDlgItemText(IDC_CARD_NAME), "Name:Lobby");
+        EXPECT_EQ(Card(dlg, 0).GetDlgItemText(IDC_CARD_LOCATION), "Location:Stage");
+        EXPECT_EQ(Card(dlg, 0).GetDlgItemText(IDC_CARD_GROUP), "Group:7");
     });
 }
 
