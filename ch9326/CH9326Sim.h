@@ -1,6 +1,7 @@
 /* Simulated USB bridges for tests and the processor simulator. Each installed
  * bridge is listed by CH9326GetDevicePath after the real devices, with the path
- * "sim:<index>" (index in order of installation), and behaves like a bridge:
+ * "sim:<index>" (index in order of installation), or "sim:<index>/<Name>" when
+ * it has a name, and behaves like a bridge:
  * the bytes of each CH9326WriteData reach its serial side as one burst, which
  * the responder answers (or not); the answer comes back as input reports that
  * background reception collects. The reports use the same framing as a real
@@ -29,6 +30,7 @@ typedef struct CH9326SimBridge {
     int FailWrite;                /* nonzero: every write fails */
     CH9326SimResponder Responder; /* NULL: nothing on the serial side answers */
     void* Context;                /* handed to the responder; must outlive the bridge's handles */
+    const char* Name;             /* NULL, or the end of the bridge's path (copied at installation) */
 } CH9326SimBridge;
 
 /* Installs a copy of the description; returns the index in its path. */

@@ -31,8 +31,13 @@ constexpr std::uint8_t kSimDescriptor[] = {
     0xC0,             // end collection
 };
 
+struct InstalledBridge {
+    CH9326SimBridge Bridge;
+    std::string Name;
+};
+
 std::mutex g_lock;
-std::vector<CH9326SimBridge> g_bridges;
+std::vector<InstalledBridge> g_bridges;
 
 class CSimPort : public CBridgePort {
 public:
@@ -102,7 +107,8 @@ std::vector<std::string> ListSimPaths() {
     std::lock_guard lock(g_lock);
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < g_bridges.size(); ++i) {
-        paths.push_back(std::string(kSimPrefix) + std::to_string(i));
+        const std::string& name = g_bridges[i].Name;
+        paths.push_back(std::string(kSimPrefix) + std::to_string(i) + (name.empty() ? "" : "/" + name));
     }
     return paths;
 }
@@ -112,15 +118,16 @@ std::unique_ptr<CBridgePort> OpenSimPort(const std::string& path) {
     std::size_t index = 0;
     std::from_chars(path.data() + kSimPrefix.size(), path.data() + path.size(), index);
     std::lock_guard lock(g_lock);
-    if (index >= g_bridges.size() || g_bridges[index].FailOpen) {
+    if (index >= g_bridges.size() || g_bridges[index].Bridge.FailOpen) {
         return nullptr;
     }
-    return std::make_unique<CSimPort>(g_bridges[index]);
+    return std::make_unique<CSimPort>(g_bridges[index].Bridge);
 }
 
 uint32_t CH9326SimInstall(const CH9326SimBridge* bridge) {
     std::lock_guard lock(g_lock);
-    g_bridges.push_back(*bridge);
+    g_bridges.push_back({*bridge, bridge->Name ? bridge->Name : ""});
+    g_bridges.back().Bridge.Name = nullptr; // the copy above is what counts
     return static_cast<uint32_t>(g_bridges.size() - 1);
 }
 

@@ -1,0 +1,253 @@
+// USB discovery against simulated bridges, on the manual clock.
+#include "CH9326Sim.h"
+#include "SearchUsb.h"
+#include "Sim_Processor.h"
+#include "WorkerSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <string>
+
+namespace {
+
+// What sits on a bridge's serial side, and how often a probe reached it.
+struct Responder {
+    enum class Mode { Answer, Short, Long, Silent };
+    SimProcessor Processor;
+    Mode Answers = Mode::Answer;
+    std::atomic<int> Probes{0};
+
+    static std::size_t Respond(void* context, const std::uint8_t* received, std::size_t length,
+                               std::uint8_t* reply, std::size_t) {
+        auto& self = *static_cast<Responder*>(context);
+        const auto answer = AnswerProbe(self.Processor, received, length);
+        if (!answer) return 0;
+        ++self.Probes;
+        std::memcpy(reply, &*answer, sizeof *answer);
+        switch (self.Answers) {
+        case Mode::Answer: return sizeof *answer;
+        case Mode::Short: return sizeof *answer - 1;
+        case Mode::Long: reply[sizeof *answer] = 0; return sizeof *answer + 1;
+        case Mode::Silent: return 0;
+        }
+        return 0;
+    }
+};
+
+class SearchUsbTest : public ::testing::Test {
+public: // the cases' arrangements use it
+
+    void SetUp() override {
+        platform::InitApplication();
+        platform::ClockSetManual(true);
+        // No bridges but our own: an empty runtime folder hides any served ones.
+        ASSERT_NE(mkdtemp(runtime.data()), nullptr);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        CH9326DllInt();
+        CH9326SimRemoveAll();
+    }
+    void TearDown() override {
+        search.StopSearch();
+        platform::ClockSetManual(false);
+        CH9326SimRemoveAll();
+        unsetenv("XDG_RUNTIME_DIR");
+        rmdir(runtime.c_str());
+    }
+
+    static std::uint32_t CountDevices() {
+        std::uint32_t count = 0;
+        char path[1024];
+        while (CH9326GetDevicePath(count, path, sizeof path)) ++count;
+        return count;
+    }
+
+    // A bridge with the given ids and a processor on its serial side.
+    Responder& AddBridge(std::uint8_t id, Responder::Mode mode = Responder::Mode::Answer,
+                         std::uint16_t product = SearchUsb::PRODUCT_ID, const char* name = nullptr) {
+        Responder& responder = responders.emplace_back();
+        responder.Processor.DeviceId = {1, 2, 3, 4, 5, id};
+        responder.Processor.Name = "USB " + std::to_string(id);
+        responder.Answers = mode;
+        CH9326SimBridge bridge = MakeSimBridge(responder.Processor);
+        bridge.ProductId = product;
+        bridge.Responder = &Responder::Respond;
+        bridge.Context = &responder;
+        bridge.Name = name;
+        CH9326SimInstall(&bridge);
+        return responder;
+    }
+
+    // The device table's question: counted, answered by `online`.
+    bool AnyOnline() {
+        ++queries;
+        return online;
+    }
+
+    // Waits until `steps` more steps have begun: a step asks the device table once
+    // per device listed, and once more past the last.
+    bool RunSteps(int steps) {
+        const int target = queries + steps * static_cast<int>(CountDevices() + 1);
+        return AdvanceUntil([&] { return queries >= target; });
+    }
+
+    std::string runtime = "/tmp/vq-usb-XXXXXX";
+    std::deque<Responder> responders;
+    std::atomic<int> queries{0};
+    std::atomic<bool> online{false};
+    bool resume = false; // the handler sets SearchEnabled again
+    SearchUsb search{&sink, [this] { return AnyOnline(); }};
+    CResultSink sink{[this] {
+        std::vector<FoundDeviceRecord> copy;
+        const SearchList& list = search.GetSearchList();
+        for (std::size_t i = 0; i < list.GetCount(); ++i) copy.push_back(*list.GetAt(i));
+        if (resume) search.SearchEnabled = true;
+        return copy;
+    }};
+};
+
+void ExpectUsbRecord(const FoundDeviceRecord& record, const Responder& responder, const std::string& path) {
+    EXPECT_EQ(record.Transport, TransportUsb);
+    EXPECT_EQ(record.GetUsbPath(), path);
+    EXPECT_EQ(record.UsbPathLength, path.size());
+    EXPECT_EQ(InfoBytes(record.Info), InfoBytes(MakeInfoBlock(responder.Processor)));
+}
+
+TEST_F(SearchUsbTest, WithoutBridgesNothingIsPostedAndTheSearchRepeatsEvery500Ms) {
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(AdvanceUntil([&] { return queries == 1; }));
+    const std::uint64_t start = platform::ClockNow();
+    ASSERT_TRUE(AdvanceUntil([&] { return queries == 3; }));
+    const std::uint64_t elapsed = platform::ClockNow() - start;
+    EXPECT_GE(elapsed, 1000u);
+    EXPECT_LE(elapsed, 1030u);
+    EXPECT_TRUE(sink.Lists.empty());
+    EXPECT_TRUE(search.SearchEnabled);
+    EXPECT_FALSE(search.StartSearch()) << "one worker at a time";
+}
+
+TEST_F(SearchUsbTest, OfThreeBridgesTheFailingFirstIsDroppedAndTheOthersHandedOverInOrder) {
+    Responder& failing = AddBridge(1, Responder::Mode::Silent);
+    Responder& second = AddBridge(2);
+    Responder& third = AddBridge(3);
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(AdvanceUntil([&] { return !sink.Lists.empty(); }));
+    EXPECT_EQ(sink.Kinds, std::vector<WPARAM>{TransportUsb});
+    ASSERT_EQ(sink.Lists[0].size(), 2u);
+    ExpectUsbRecord(sink.Lists[0][0], second, "SIM:1");
+    ExpectUsbRecord(sink.Lists[0][1], third, "SIM:2");
+    EXPECT_EQ(failing.Probes, 1);
+    EXPECT_FALSE(search.SearchEnabled);
+}
+
+// Each case: bridges that give no record, and so no hand-over, step after step.
+TEST_F(SearchUsbTest, BridgesThatDoNotAnswerWholeGiveNoRecord) {
+    struct Case {
+        const char* Name;
+        void (*Arrange)(SearchUsbTest&);
+        int Probes; // that reach the serial sides per step
+    };
+    const Case cases[] = {
+        {"another product id", [](SearchUsbTest& t) { t.AddBridge(1, Responder::Mode::Answer, 0xE011); }, 0},
+        {"72 bytes", [](SearchUsbTest& t) { t.AddBridge(1, Responder::Mode::Short); }, 1},
+        {"74 bytes", [](SearchUsbTest& t) { t.AddBridge(1, Responder::Mode::Long); }, 1},
+        {"two silent", [](SearchUsbTest& t) {
+             t.AddBridge(1, Responder::Mode::Silent);
+             t.AddBridge(2, Responder::Mode::Silent);
+         }, 2},
+        {"path over 200 bytes", [](SearchUsbTest& t) {
+             static const std::string name(201 - std::strlen("sim:0/"), 'n');
+             t.AddBridge(1, Responder::Mode::Answer, SearchUsb::PRODUCT_ID, name.c_str());
+         }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Arrange(*this);
+        ASSERT_TRUE(search.StartSearch());
+        ASSERT_TRUE(RunSteps(3));
+        int probes = 0;
+        for (const Responder& r : responders) probes += r.Probes;
+        EXPECT_GE(probes, 2 * c.Probes);
+        EXPECT_LE(probes, 3 * c.Probes);
+        EXPECT_TRUE(sink.Lists.empty());
+        EXPECT_TRUE(search.SearchEnabled);
+        search.StopSearch();
+        CH9326SimRemoveAll();
+        responders.clear();
+    }
+}
+
+TEST_F(SearchUsbTest, BridgesThatFailToOpenTakeSettingsOrWriteGiveNoRecordAndThePathAt200BytesIsKept) {
+    for (const int fault : {0, 1, 2}) {
+        Responder& responder = responders.emplace_back();
+        responder.Processor.DeviceId = {9, 9, 9, 9, 9, static_cast<std::uint8_t>(fault)};
+        CH9326SimBridge bridge = MakeSimBridge(responder.Processor);
+        bridge.Responder = &Responder::Respond;
+        bridge.Context = &responder;
+        (fault == 0 ? bridge.FailOpen : fault == 1 ? bridge.FailSetRate : bridge.FailWrite) = 1;
+        CH9326SimInstall(&bridge);
+    }
+    const std::string name(200 - std::strlen("sim:3/"), 'n');
+    Responder& longest = AddBridge(4, Responder::Mode::Answer, SearchUsb::PRODUCT_ID, name.c_str());
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(AdvanceUntil([&] { return !sink.Lists.empty(); }));
+    ASSERT_EQ(sink.Lists[0].size(), 1u);
+    std::string upper = "SIM:3/" + std::string(name.size(), 'N');
+    ExpectUsbRecord(sink.Lists[0][0], longest, upper);
+    EXPECT_EQ(responders[0].Probes + responders[1].Probes + responders[2].Probes, 0);
+}
+
+TEST_F(SearchUsbTest, NoBridgeIsOpenedWhileAUsbDeviceIsOnline) {
+    Responder& bridge = AddBridge(1);
+    online = true;
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(AdvanceUntil([&] { return queries == 4; }));
+    EXPECT_EQ(bridge.Probes, 0);
+    EXPECT_TRUE(sink.Lists.empty());
+    EXPECT_TRUE(search.SearchEnabled);
+
+    online = false;
+    ASSERT_TRUE(AdvanceUntil([&] { return !sink.Lists.empty(); }));
+    ASSERT_EQ(sink.Lists[0].size(), 1u);
+    ExpectUsbRecord(sink.Lists[0][0], bridge, "SIM:0");
+}
+
+TEST_F(SearchUsbTest, AfterAHandOverNoStepRunsUntilTheHandlerEnablesTheSearch) {
+    Responder& bridge = AddBridge(1);
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(AdvanceUntil([&] { return !sink.Lists.empty(); }));
+    const int asked = queries;
+    platform::ClockAdvance(5000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    platform::ClockAdvance(5000);
+    EXPECT_EQ(queries, asked);
+    EXPECT_EQ(bridge.Probes, 1);
+    EXPECT_EQ(sink.Lists.size(), 1u);
+
+    resume = true;
+    search.SearchEnabled = true;
+    ASSERT_TRUE(AdvanceUntil([&] { return sink.Lists.size() == 3; }));
+    EXPECT_EQ(bridge.Probes, 3);
+    ExpectUsbRecord(sink.Lists[2][0], bridge, "SIM:0");
+}
+
+// A stop cuts the pause under way short: the clock need not move for it.
+TEST_F(SearchUsbTest, StopSearchReturnsAtOnceMidStep) {
+    SearchUsb idle(&sink, {});
+    idle.StopSearch(); // before StartSearch
+
+    Responder& first = AddBridge(1);
+    Responder& second = AddBridge(2);
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(AdvanceUntil([&] { return first.Probes == 1; }));
+    const std::uint64_t now = platform::ClockNow();
+    auto stopped = std::async(std::launch::async, [this] { search.StopSearch(); });
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(platform::ClockNow(), now);
+    EXPECT_EQ(second.Probes, 0) << "no bridge is probed after the stop";
+}
+
+}  // namespace
