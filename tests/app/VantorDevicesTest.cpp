@@ -268,6 +268,8 @@ struct CardTextCase {
     const char* offline;
 };
 
+void PrintTo(const CardTextCase& c, std::ostream* out) { *out << c.locale; }
+
 class CardTexts : public DevicesTest, public ::testing::WithParamInterface<CardTextCase> {};
 
 TEST_P(CardTexts, NetworkSerialAndUsbRecordsShowTheirLinesInTheLanguage) {

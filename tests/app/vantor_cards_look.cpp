@@ -79,5 +79,6 @@ int main(int argc, char** argv) {
         platform::ClearUiHooks();
     }
     Gdiplus::GdiplusShutdown(gdiplus);
+    platform::ShutdownApplication();
     return 0;
 }

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         platform::ClearUiHooks();
     }
     Gdiplus::GdiplusShutdown(gdiplus);
+    platform::ShutdownApplication();
     std::filesystem::current_path("/");
     std::filesystem::remove_all(scratch);
     return found >= count ? 0 : 1;
