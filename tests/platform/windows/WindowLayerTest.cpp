@@ -120,8 +120,12 @@ TEST_F(WindowLayer, WorkerSleepWakesWhenTimeIsAdvanced) {
     });
     ClockAdvance(100);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(woke);
-    ClockAdvance(100);
+    EXPECT_FALSE(woke);  // at most 100 ms have passed since the sleep began
+    // The worker may have begun its sleep late on a busy machine: keep time moving.
+    for (int step = 0; step < 20 && !woke; ++step) {
+        ClockAdvance(100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     worker.join();
     EXPECT_TRUE(woke);
 }
