@@ -314,6 +314,7 @@ TEST_F(DevicesTest, ALinkedDemonstrationCardMutesAndTakesItsLevelFromTheNumberBo
         ClickLink(card);
         EXPECT_EQ(dlg.SelectedDevice(), dlg.Devices().GetAt(0));
         EXPECT_EQ(card.GetDlgItemText(IDC_CARD_LINK), "Online");
+        EXPECT_EQ(Panel(dlg)->GetDlgItemText(IDC_PANEL_LINK), "Online");
         ASSERT_TRUE(mute->IsWindowEnabled());
         ASSERT_TRUE(level->IsWindowEnabled());
         EXPECT_TRUE(static_cast<CBitmapSlider*>(card.GetDlgItem(IDC_CARD_SLIDER))->IsEnabled());
