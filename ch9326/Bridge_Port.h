@@ -57,3 +57,7 @@ std::unique_ptr<CBridgePort> OpenHidPort(const std::string& path);
 // Simulated bridges (Sim_Bridge.cpp).
 std::vector<std::string> ListSimPaths();
 std::unique_ptr<CBridgePort> OpenSimPort(const std::string& path);
+
+// Simulated bridges another process serves over a local socket (Socket_Bridge.cpp).
+std::vector<std::string> ListSocketPaths();
+std::unique_ptr<CBridgePort> OpenSocketPort(const std::string& path);

@@ -158,6 +158,11 @@ std::unique_ptr<CBridgePort> OpenListedPath(const char* path) {
             return OpenSimPort(listed);
         }
     }
+    for (const std::string& listed : ListSocketPaths()) {
+        if (EqualIgnoringCase(listed, path)) {
+            return OpenSocketPort(listed);
+        }
+    }
     return nullptr;
 }
 
@@ -183,8 +188,9 @@ void CH9326GetHidGuid(CH9326_GUID* guid) {
 
 int CH9326GetDevicePath(uint32_t index, char* path, uint32_t size) {
     std::vector<std::string> paths = ListHidPaths();
-    const std::vector<std::string> simulated = ListSimPaths();
-    paths.insert(paths.end(), simulated.begin(), simulated.end());
+    for (const auto& more : {ListSimPaths(), ListSocketPaths()}) {
+        paths.insert(paths.end(), more.begin(), more.end());
+    }
     if (index >= paths.size()) {
         return Fail(CH9326_ERROR_NO_MORE_ITEMS);
     }

@@ -2,7 +2,8 @@
  * UART bridge (vendor 0x1A86, product 0xE010); this C interface lists HID
  * devices, opens one by path, sets the bridge's serial side, writes bytes to it
  * and receives its answers in the background. Real devices go through hidapi's
- * hidraw backend; simulated bridges (CH9326Sim.h) come after them.
+ * hidraw backend; simulated bridges (CH9326Sim.h) come after them, then the
+ * bridges another process of the user serves (CH9326SimSocket.h).
  *
  * Results: functions returning int give nonzero for success. A failing call
  * sets the calling thread's last error (CH9326GetLastError); success leaves it
@@ -58,7 +59,7 @@ CH9326_API int CH9326DllInt(void);
 CH9326_API void CH9326GetHidGuid(CH9326_GUID* guid);
 
 /* Path of the HID device at index 0, 1, 2 ... as a NUL-terminated text, real
- * devices in path order, then simulated bridges. Every HID device is listed;
+ * devices in path order, then simulated bridges, then served ones. Every HID device is listed;
  * the caller tells the bridges by their attributes. Past the last device it
  * fails with CH9326_ERROR_NO_MORE_ITEMS; a buffer too small for the path fails
  * with CH9326_ERROR_INSUFFICIENT_BUFFER. */

@@ -1,6 +1,6 @@
 // The processors procsim plays: their description, how one is given on the
 // command line, and how one answers what reaches it. Shared by every mode of
-// the simulator (network; serial and USB to come) and by tests that put a
+// the simulator (network, serial, USB) and by tests that put a
 // processor behind a simulated USB bridge.
 #pragma once
 

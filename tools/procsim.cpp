@@ -1,16 +1,29 @@
-// procsim: plays processors for discovery tests. Network mode: answers every
-// discovery probe that reaches its UDP port with one 73-byte answer per
-// processor, sent back to the probe's sender only; it never sends anything else.
+// procsim: plays processors for discovery tests and for people trying the
+// manager without hardware. It never sends anything but answers to probes.
 //
-//   procsim [--bind ADDRESS] [--port PORT] --device id=0A0B0C0D0E0F[,model=N]
-//           [,ip=A.B.C.D][,name=TEXT][,location=TEXT][,group=N] [--device ...]
+//   procsim [--serial | --usb] [--bind ADDRESS] [--port PORT]
+//           --device id=0A0B0C0D0E0F[,model=N][,ip=A.B.C.D][,name=TEXT]
+//           [,location=TEXT][,group=N] [--device ...]
 //
-// Defaults: bind 0.0.0.0, port 8234; port 0 takes one the system chooses. Once
-// the socket is bound it prints "procsim: listening on ADDRESS:PORT". A
-// datagram is a probe only when it is exactly the 14 probe bytes; anything else
-// is ignored. SIGINT or SIGTERM end it with status 0; bad arguments give 2,
-// a socket that cannot be set up 1.
+// Network mode (the default): answers every discovery probe that reaches its UDP
+// port with one 73-byte answer per processor, sent back to the probe's sender
+// only. Defaults: bind 0.0.0.0, port 8234; port 0 takes one the system chooses.
+// Once the socket is bound it prints "procsim: listening on ADDRESS:PORT". A
+// datagram is a probe only when it is exactly the 14 probe bytes.
+//
+// Serial mode: one pseudo-terminal per processor, printed as "procsim: serial
+// /dev/pts/N"; the manager probes it when told of the port, e.g.
+// VANTOR_EXTRA_SERIAL_PORTS=pts/N.
+//
+// USB mode: one simulated USB bridge per processor, served to the user's own
+// processes on the socket libCH9326 looks for in the user's runtime folder and
+// printed as "procsim: usb sock:N".
+//
+// SIGINT or SIGTERM end it with status 0; bad arguments give 2, a socket,
+// terminal or bridge that cannot be set up 1.
 #include "Sim_Processor.h"
+#include "Sim_Serial.h"
+#include "Sim_Usb_Server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -32,7 +45,10 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitSocket = 1;
 
+enum class SimMode { Network, Serial, Usb };
+
 struct Options {
+    SimMode Mode = SimMode::Network;
     std::string Bind = "0.0.0.0";
     std::uint16_t Port = 8234;
     std::vector<SimProcessor> Processors;
@@ -40,7 +56,7 @@ struct Options {
 
 bool Usage(const std::string& problem) {
     std::fprintf(stderr,
-                 "procsim: %s\nusage: procsim [--bind ADDRESS] [--port PORT] "
+                 "procsim: %s\nusage: procsim [--serial | --usb] [--bind ADDRESS] [--port PORT] "
                  "--device id=HEX12[,model=N][,ip=A.B.C.D][,name=T][,location=T][,group=N] ...\n",
                  problem.c_str());
     return false;
@@ -49,6 +65,13 @@ bool Usage(const std::string& problem) {
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
+        if (flag == "--serial" || flag == "--usb") {
+            if (options.Mode != SimMode::Network) {
+                return Usage("one of --serial and --usb at most");
+            }
+            options.Mode = flag == "--serial" ? SimMode::Serial : SimMode::Usb;
+            continue;
+        }
         if (i + 1 >= argc) {
             return Usage("missing value after " + std::string(flag));
         }
@@ -135,17 +158,8 @@ void ServeDatagram(int sock, const std::vector<SimProcessor>& processors) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        return kExitUsage;
-    }
-    if (!InstallStopSignals()) {
-        std::perror("procsim: signals");
-        return kExitSocket;
-    }
+// Network mode: serves probes on the bound socket.
+int RunNetwork(const Options& options) {
     sockaddr_in bound{};
     const int sock = OpenSocket(options, bound);
     if (sock < 0) {
@@ -173,4 +187,23 @@ int main(int argc, char** argv) {
     }
     close(sock);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        return kExitUsage;
+    }
+    if (!InstallStopSignals()) {
+        std::perror("procsim: signals");
+        return kExitSocket;
+    }
+    switch (options.Mode) {
+    case SimMode::Serial: return RunSerial(options.Processors, g_stopPipe[0]);
+    case SimMode::Usb: return RunUsb(options.Processors, g_stopPipe[0]);
+    case SimMode::Network: break;
+    }
+    return RunNetwork(options);
 }
