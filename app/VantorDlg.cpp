@@ -251,7 +251,6 @@ void CVantorDlg::AddFoundDevice(const FoundDeviceRecord& record) {
     data.UsbPathLength = record.UsbPathLength;
     data.Transport = record.Transport;
     m_pNewDevice->GetEditor().UpData_Machine_Type();
-    m_pNewDevice->GetCard().Refresh();
     m_devices.AddDevice(m_pNewDevice);
     ShowNewDevice();
 }
@@ -270,6 +269,7 @@ LRESULT CVantorDlg::OnDeviceRemove(CDevice* device) {
             m_devices.RemoveAt(i);
         }
         if (m_pSelected == device) m_pSelected = nullptr;
+        break;
     }
     return 1;
 }
