@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace {
@@ -24,12 +25,10 @@ std::string Format(const char* format, int a, int b) {
     return text;
 }
 
-// Upper case (ASCII only, whatever the locale), trimmed as a fixed-width field.
-std::string CandidatePath(const char* path) {
-    std::string upper = path;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return Get_Fixed_String(reinterpret_cast<const unsigned char*>(upper.data()), static_cast<int>(upper.size()));
+// The listed path trimmed as a fixed-width field. The record keeps it in upper
+// case; the library matches paths ignoring case.
+std::string ListedPath(const char* path) {
+    return Get_Fixed_String(reinterpret_cast<const unsigned char*>(path), static_cast<int>(std::strlen(path)));
 }
 
 }  // namespace
@@ -112,7 +111,7 @@ bool SearchUsb::FindBridges() {
 void SearchUsb::FindBridge(std::uint32_t nIndex) {
     char buffer[kPathBufferSize] = {};
     if (!CH9326GetDevicePath(nIndex, buffer, sizeof buffer)) return;
-    const std::string path = CandidatePath(buffer);
+    const std::string path = ListedPath(buffer);
     if (path.size() > FoundDeviceRecord::USB_PATH_CAPACITY) return;
     const CH9326_HANDLE handle = CH9326OpenDevicePath(path.c_str(), CH9326_OPEN_READ_WRITE);
     std::uint16_t vendor = 0, product = 0, version = 0;
