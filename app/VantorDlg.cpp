@@ -11,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -79,10 +80,11 @@ void EnsureWorkingFolders() {
 
 }  // namespace
 
-CVantorDlg::CVantorDlg(CWnd* parent) : CVantorDlg(UDP_Prot::DEFAULT_DESTINATION, parent) {}
+CVantorDlg::CVantorDlg(CWnd* parent) : CVantorDlg(UDP_Prot::DEFAULT_DESTINATION, {}, parent) {}
 
-CVantorDlg::CVantorDlg(const platform::Ipv4Endpoint& networkDestination, CWnd* parent)
-    : CDialog(IDD_VANTOR_DIALOG, parent), m_udp(networkDestination), m_serialSearch(this),
+CVantorDlg::CVantorDlg(const platform::Ipv4Endpoint& networkDestination, SerachPort::PortLister serialPorts,
+                       CWnd* parent)
+    : CDialog(IDD_VANTOR_DIALOG, parent), m_udp(networkDestination), m_serialSearch(this, std::move(serialPorts)),
       m_usbSearch(this, [this] { return m_devices.AnyUsbDeviceOnline(); }) {
     m_hIcon = LoadIconResource(IDR_VANTOR_ICON);
 }

@@ -22,8 +22,10 @@ class CVantorDlg : public CDialog {
 public:
     explicit CVantorDlg(CWnd* parent = nullptr);
     // Network discovery aimed at another destination than the broadcast address
-    // (tests aim it at loopback).
-    explicit CVantorDlg(const platform::Ipv4Endpoint& networkDestination, CWnd* parent = nullptr);
+    // (tests aim it at loopback); serial discovery probes the ports `serialPorts`
+    // lists (none: the system's).
+    explicit CVantorDlg(const platform::Ipv4Endpoint& networkDestination, SerachPort::PortLister serialPorts = {},
+                        CWnd* parent = nullptr);
     ~CVantorDlg() override;
 
     // Where the card area stands in the client area, and where its next card goes.

@@ -71,7 +71,7 @@ protected:
     // Opens the main window and runs body while its modal loop runs; answers the
     // modal result.
     intptr_t Run(const std::function<void(CVantorDlg&)>& body) {
-        CVantorDlg dlg(processor.Endpoint());
+        CVantorDlg dlg(processor.Endpoint(), serialPorts);
         platform::SetModalHandler([&](CDialog& d) {
             if (&d != &dlg) return;
             platform::input::Activate(&dlg);
@@ -82,6 +82,8 @@ protected:
     }
 
     LoopbackPeer processor;  // where the network probes go
+    // The ports serial discovery probes: none of the machine's unless a test says so.
+    SerachPort::PortLister serialPorts = [](std::vector<SerialPortInfo>& list) { list.clear(); };
     std::filesystem::path folder;
     std::filesystem::path previous;
     std::vector<std::pair<std::string, std::string>> savedEnv;
