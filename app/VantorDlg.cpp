@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "CH9326.h"
+#include "Copy_Channel_Dlg.h"
 #include "Language_Text.h"
 #include "Main_Window.h"
 #include "platform/App.h"
@@ -314,7 +315,8 @@ bool CVantorDlg::OnMenuCommand(UINT id) {
         if (editor) editor->Show_OutPut_Link();
         return true;
     case ID_CHANNEL_COPY:
-        // Opens the channel copy dialog, which is not part of the program yet.
+        // Only with the selected device's link up; the dialog lists the online devices.
+        if (m_devices.BuildOnlineList() && m_devices.AnySelectedOnline()) CCopy_Channel_Dlg(m_devices, this).DoModal();
         return true;
     default: return false;
     }
