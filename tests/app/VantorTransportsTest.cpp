@@ -53,6 +53,7 @@ struct Language {
     const char* serialLine;
     const char* usbLine;
     const char* online;
+    const char* hallName;
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.locale; }
@@ -111,7 +112,7 @@ TEST_P(SerialAndUsbProcessors, BecomeCardsWithTheirPortLinesAndLink) {
         CDevice* stage = FindByPortLine(dlg, GetParam().usbLine);
         ASSERT_NE(hall, nullptr);
         ASSERT_NE(stage, nullptr);
-        EXPECT_EQ(hall->GetCard().GetDlgItemText(IDC_CARD_NAME).find("Hall") != std::string::npos, true);
+        EXPECT_EQ(hall->GetCard().GetDlgItemText(IDC_CARD_NAME), GetParam().hallName);
         EXPECT_TRUE(hall->GetCard().GetDlgItem(IDC_CARD_PORT)->IsWindowVisible());
         EXPECT_FALSE(hall->GetCard().GetDlgItem(IDC_CARD_ADDRESS)->IsWindowVisible());
         ExpectLinks(*hall, GetParam().online);
@@ -120,8 +121,8 @@ TEST_P(SerialAndUsbProcessors, BecomeCardsWithTheirPortLinesAndLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SerialAndUsbProcessors,
-                         ::testing::Values(Language{"C.UTF-8", "Serial[10.1.2.3]", "USB[10.1.2.4]", "Online"},
-                                           Language{"zh_CN.UTF-8", "串口[10.1.2.3]", "USB[10.1.2.4]", "已连接"}),
+                         ::testing::Values(Language{"C.UTF-8", "Serial[10.1.2.3]", "USB[10.1.2.4]", "Online", "Name:Hall"},
+                                           Language{"zh_CN.UTF-8", "串口[10.1.2.3]", "USB[10.1.2.4]", "已连接", "名称:Hall"}),
                          [](const auto& info) { return std::string(info.param.locale[0] == 'C' ? "English" : "Chinese"); });
 
 using MainWindowClose = MainWindowTest;
