@@ -5,6 +5,7 @@
 #include "CH9326Sim.h"
 #include "ControlMessages.h"
 #include "MainWindowFixture.h"
+#include "ExtraPortsOnly.h"
 #include "ProcsimProcess.h"
 #include "platform/GdiPlus.h"
 
@@ -16,21 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Serial discovery asks only for the extra ports: none of the machine's own.
-class CExtraPortsOnly : public SerialPortSources {
-public:
-    std::unique_ptr<platform::SerialInterfaceSet> OpenInterfaceSet(unsigned long&) const override {
-        return std::make_unique<CNoInterfaces>();
-    }
-
-private:
-    class CNoInterfaces : public platform::SerialInterfaceSet {
-    public:
-        Found EnumInterface(std::size_t, unsigned long&) override { return Found::NoMoreItems; }
-        bool GetInterfacePath(std::size_t, std::string&, unsigned long&) override { return false; }
-        bool GetProperty(std::size_t, Property, std::string&) override { return false; }
-    };
-};
 
 void Wait(std::chrono::milliseconds time, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + time;

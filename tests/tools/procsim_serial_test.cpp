@@ -1,6 +1,7 @@
 // procsim in serial mode: processors on pseudo-terminals, probed directly and
 // found by serial discovery through the extra port names.
 #include "Main_Window.h"
+#include "ExtraPortsOnly.h"
 #include "ProcsimProcess.h"
 #include "SerachPort.h"
 #include "Sim_Processor.h"
@@ -106,22 +107,6 @@ TEST(ProcsimSerial, EachTerminalAnswersTheProbeWhereverItStandsInTheStream) {
     EXPECT_EQ(procsim.Stop(SIGTERM), 0);
 }
 
-// The system's own ports are left alone: the listing sees no device interfaces,
-// only the extra ports named in the environment.
-class CExtraPortsOnly : public SerialPortSources {
-public:
-    std::unique_ptr<platform::SerialInterfaceSet> OpenInterfaceSet(unsigned long&) const override {
-        return std::make_unique<CNoInterfaces>();
-    }
-
-private:
-    class CNoInterfaces : public platform::SerialInterfaceSet {
-    public:
-        Found EnumInterface(std::size_t, unsigned long&) override { return Found::NoMoreItems; }
-        bool GetInterfacePath(std::size_t, std::string&, unsigned long&) override { return false; }
-        bool GetProperty(std::size_t, Property, std::string&) override { return false; }
-    };
-};
 
 // Keeps "path name" of each record of the first serial list handed over.
 class CSerialSink : public CWnd {
