@@ -33,8 +33,11 @@ bool Inside(HWND h, LPARAM lp) {
     return p.x >= 0 && p.y >= 0 && p.x < h->widget->width() && p.y < h->widget->height();
 }
 
+// The default processing repaints whole, background first, as a changed text or
+// state must not be drawn over the old one.
 void Repaint(HWND h) {
     h->invalid = true;
+    h->eraseNeeded = true;
     h->widget->update();
 }
 

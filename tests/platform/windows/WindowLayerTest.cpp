@@ -214,3 +214,24 @@ TEST_F(WindowLayer, OwnerDrawnButtonPaintsThroughDrawItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A static's new text replaces the old one: the background is erased first.
+TEST_F(WindowLayer, NewStaticTextIsNotDrawnOverTheOldOne) {
+    CStatic label;
+    label.Create("|||||||", WS_CHILD | WS_VISIBLE, CRect(150, 100, 250, 120), &top);
+    auto inked = [&] {
+        int n = 0;
+        for (int x = 0; x < 100; ++x) {
+            for (int y = 0; y < 20; ++y) n += input::Pixel(&label, x, y) != GetSysColor(COLOR_BTNFACE);
+        }
+        return n;
+    };
+    const int bars = inked();
+    ASSERT_GT(bars, 0);
+    label.SetWindowText("");
+    EXPECT_EQ(inked(), 0);
+}
+
+}  // namespace
