@@ -1,18 +1,16 @@
 #include "Kestrel_Resources.h"
+#include "platform/TemplateStyles.h"
 
 #include "Channel_Params.h"
 #include "platform/Messages.h"
 
 namespace {
 
+using namespace platform::template_style;
+
 using platform::ControlTemplate;
 using platform::DialogTemplate;
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kLabel = kChild | SS_LEFT;
-constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD kEdit = kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kList = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr const char* kFont = "Arial";
 constexpr int kPoints = 9;

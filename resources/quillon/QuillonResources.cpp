@@ -1,4 +1,5 @@
 #include "quillon/QuillonResources.h"
+#include "platform/TemplateStyles.h"
 
 #include "platform/Messages.h"
 
@@ -7,13 +8,9 @@ extern const std::size_t quillon_images_icon128_size;
 
 namespace {
 
-using platform::ControlTemplate;
+using namespace platform::template_style;
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kLabel = kChild | SS_LEFT;
-constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD kEdit = kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kList = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+using platform::ControlTemplate;
 
 platform::DialogTemplate DesignerTemplate() {
     return {IDD_QUILLON_DIALOG,

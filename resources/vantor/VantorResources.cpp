@@ -1,13 +1,13 @@
 #include "vantor/VantorResources.h"
+#include "platform/TemplateStyles.h"
 
 #include "platform/Messages.h"
 
 namespace {
 
-using platform::MenuItemTemplate;
+using namespace platform::template_style;
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+using platform::MenuItemTemplate;
 
 platform::DialogTemplate MainTemplate() {
     return {IDD_VANTOR_DIALOG,
@@ -46,7 +46,6 @@ platform::DialogTemplate AboutTemplate() {
 
 // A child window without caption or border; the card area shows it once its device is bound.
 platform::DialogTemplate CardTemplate() {
-    constexpr DWORD kLabel = kChild | SS_LEFT;
     return {IDD_DEVICE_CARD,
             "",
             "Arial",
@@ -97,9 +96,6 @@ platform::MenuTemplate GroupMenu() {
 
 // Texts are set by language when the dialog opens.
 platform::DialogTemplate CopyChannelTemplate() {
-    constexpr DWORD kCheck = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
-    constexpr DWORD kList = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-    constexpr DWORD kFrame = kChild | WS_GROUP | BS_GROUPBOX;
     std::vector<platform::ControlTemplate> controls{
         {IDC_COPY_DIR_LABEL, "STATIC", "输入 / 输出", kChild | SS_LEFT, 15, 5, 35, 8},
         {IDC_COPY_INPUT, "BUTTON", "输入", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 86, 5, 32, 10},
