@@ -1,19 +1,18 @@
 // The process list and the datagram sockets of the layer.
+#include "LoopbackPeer.h"
 #include "platform/Processes.h"
 #include "platform/Udp.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <vector>
 
 extern char** environ;
@@ -99,63 +98,28 @@ TEST(Sockets, StartupGrantsOneOneUntilTestsSayOtherwise) {
     platform::SetSocketsStartupRefused(false);
 }
 
-// A plain socket on 127.0.0.1 at a port the system chose.
-class LoopbackFd {
-public:
-    LoopbackFd() {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof a;
-        bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &length);
-        port = ntohs(a.sin_port);
-    }
-    ~LoopbackFd() { close(m_fd); }
-    // Receives one datagram and answers its sender's port.
-    WORD Receive(std::vector<std::uint8_t>& bytes) {
-        bytes.resize(100);
-        sockaddr_in from{};
-        socklen_t length = sizeof from;
-        const ssize_t n = recvfrom(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
-        bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
-        return ntohs(from.sin_port);
-    }
-    void Send(WORD to, std::size_t length) {
-        std::vector<std::uint8_t> bytes(length);
-        for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(to);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        sendto(m_fd, bytes.data(), length, 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    }
-    WORD port = 0;
-
-private:
-    int m_fd = socket(AF_INET, SOCK_DGRAM, 0);
-};
-
 TEST(Sockets, DatagramsArriveWholeWithTheirSenderAndOversizeIsReported) {
-    LoopbackFd peer;
+    LoopbackPeer peer;
     platform::UdpSocket s;
     ASSERT_TRUE(s.Open());
     EXPECT_TRUE(s.SetBroadcast(true));
     EXPECT_EQ(s.WaitReadable(20), 0);
     // The first send binds the socket to a port the system chooses.
     const std::uint8_t hello[] = {7, 8, 9};
-    ASSERT_EQ(s.SendTo(hello, sizeof hello, {{127, 0, 0, 1}, peer.port}), 3);
-    std::vector<std::uint8_t> got;
-    const WORD port = peer.Receive(got);
-    EXPECT_EQ(got, std::vector<std::uint8_t>({7, 8, 9}));
+    ASSERT_EQ(s.SendTo(hello, sizeof hello, peer.Endpoint()), 3);
+    const auto got = peer.Receive();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->bytes, std::vector<std::uint8_t>({7, 8, 9}));
 
-    peer.Send(port, 5);
-    peer.Send(port, 20);
+    std::vector<std::uint8_t> counting(20);
+    std::iota(counting.begin(), counting.end(), 1);
+    peer.SendTo(got->sender, counting.data(), 5);
+    peer.SendTo(got->sender, counting.data(), 20);
     ASSERT_EQ(s.WaitReadable(1000000), 1);
     std::uint8_t buffer[8] = {};
     platform::Ipv4Endpoint sender;
     ASSERT_EQ(s.ReceiveFrom(buffer, sizeof buffer, &sender), 5);
-    EXPECT_EQ(sender, (platform::Ipv4Endpoint{{127, 0, 0, 1}, peer.port}));
+    EXPECT_EQ(sender, peer.Endpoint());
     EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 5), std::vector<std::uint8_t>({1, 2, 3, 4, 5}));
     EXPECT_EQ(s.ReceiveFrom(buffer, sizeof buffer, &sender), 20);
     EXPECT_EQ(buffer[7], 8);
@@ -164,7 +128,7 @@ TEST(Sockets, DatagramsArriveWholeWithTheirSenderAndOversizeIsReported) {
 
     s.Close();
     EXPECT_EQ(s.WaitReadable(20), -1);
-    EXPECT_EQ(s.SendTo(hello, sizeof hello, {{127, 0, 0, 1}, peer.port}), -1);
+    EXPECT_EQ(s.SendTo(hello, sizeof hello, peer.Endpoint()), -1);
     EXPECT_FALSE(s.SetBroadcast(true));
 }
 
