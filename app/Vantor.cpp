@@ -1,6 +1,7 @@
 #include "Vantor.h"
 
 #include "CH9326.h"
+#include "MyClass.h"
 #include "VantorDlg.h"
 
 namespace {
@@ -11,8 +12,13 @@ constexpr const char* kProgramFile = "Vantor";
 
 }  // namespace
 
+// The layer's own texts (the buttons of message boxes) follow the editor library's
+// language, asked anew each time.
 CVantorApp::CVantorApp(ProcessSource processSource)
-    : CWinApp("Vantor"), m_processSource(std::move(processSource)) {}
+    : CWinApp("Vantor"), m_processSource(std::move(processSource)) {
+    platform::SetUiLanguageSource(
+        [] { return MyClass::GetLanguage_Type() ? platform::UiLanguage::Chinese : platform::UiLanguage::English; });
+}
 
 // The original platform's ActiveX hosting and 3-D control look have no counterpart
 // here and play no part in the program.

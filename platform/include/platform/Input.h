@@ -5,6 +5,7 @@
 #include "platform/Wnd.h"
 
 #include <string>
+#include <vector>
 
 namespace platform::input {
 
@@ -34,5 +35,13 @@ COLORREF Pixel(CWnd* wnd, int x, int y);
 // Writes what the window shows to a PNG file: its backing image, or the picture of the
 // Qt editor inside an edit or a list.
 bool SaveSurface(CWnd* wnd, const std::string& path);
+
+// The captions inside the window (its child controls, theirs, and so on) that do not
+// show whole: each shown static text and standard button's caption measured with its
+// font against the room its control leaves it (a check box's beside the box, a push
+// button's inside its frame, a static's lines within its rectangle). One line per
+// caption cut off: "id 1016 "Input": needs 38x15, has 30x20". Owner-drawn controls,
+// icons, edits and lists are not measured.
+std::vector<std::string> ClippedCaptions(CWnd* wnd);
 
 }  // namespace platform::input
