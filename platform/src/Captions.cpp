@@ -5,17 +5,28 @@
 #include "platform/Input.h"
 #include "platform/WindowDC.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 namespace platform::input {
 namespace {
 
-// The caption's size as the control lays it out within the room's width.
+// The caption's size as the control lays it out within the room's width. Of the last
+// line of text drawn from the top only the ink counts, not the whole line: a face whose
+// line is taller than its glyphs (the stand-in for the song face) shows whole in a
+// control sized for the glyphs.
 CSize CaptionSize(HWND h, const CRect& room, UINT format) {
     CClientDC dc(h->wnd);
     CFont* old = h->font ? dc.SelectObject(h->font) : nullptr;
     CRect needed(0, 0, room.Width(), 0);
     dc.DrawText(h->text, needed, format | DT_CALCRECT);
     if (old) dc.SelectObject(old);
-    return {needed.Width(), needed.Height()};
+    const QFontMetrics metrics(h->widget->font());
+    const int lines = needed.Height() / metrics.height();
+    if (lines == 0 || (format & (DT_VCENTER | DT_BOTTOM))) return {needed.Width(), needed.Height()};
+    const int inkBelowBaseline = std::max(0, metrics.tightBoundingRect(QString::fromStdString(h->text)).bottom() + 1);
+    return {needed.Width(), (lines - 1) * metrics.height() + metrics.ascent() + inkBelowBaseline};
 }
 
 void Measure(HWND h, QWidget* top, std::vector<std::string>& clipped) {

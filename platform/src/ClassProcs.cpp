@@ -352,11 +352,12 @@ bool CaptionRoom(HWND h, CRect& room, UINT& format) {
         return true;
     }
     if (h->kind != WindowKind::Button || IsOwnerDraw(h)) return false;
-    format = DT_SINGLELINE;
     if (ButtonType(h) == BS_GROUPBOX) {
         room.left += kGroupBoxTextLeft;
+        format = DT_SINGLELINE;
         return true;
     }
+    format = DT_SINGLELINE | DT_VCENTER;
     const QStyle::SubElement contents = IsCheckBox(h)      ? QStyle::SE_CheckBoxContents
                                         : IsRadioButton(h) ? QStyle::SE_RadioButtonContents
                                                            : QStyle::SE_PushButtonContents;

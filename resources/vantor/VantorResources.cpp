@@ -97,9 +97,9 @@ platform::MenuTemplate GroupMenu() {
 // Texts are set by language when the dialog opens.
 platform::DialogTemplate CopyChannelTemplate() {
     std::vector<platform::ControlTemplate> controls{
-        {IDC_COPY_DIR_LABEL, "STATIC", "输入 / 输出", kChild | SS_LEFT, 15, 5, 35, 8},
-        {IDC_COPY_INPUT, "BUTTON", "输入", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 86, 5, 32, 10},
-        {IDC_COPY_OUTPUT, "BUTTON", "输出", kChild | BS_AUTORADIOBUTTON, 164, 5, 32, 10},
+        {IDC_COPY_DIR_LABEL, "STATIC", "输入 / 输出", kChild | SS_LEFT, 15, 5, 47, 8},
+        {IDC_COPY_INPUT, "BUTTON", "输入", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 86, 5, 36, 10},
+        {IDC_COPY_OUTPUT, "BUTTON", "输出", kChild | BS_AUTORADIOBUTTON, 164, 5, 36, 10},
         {IDC_COPY_FRAME_LEFT, "BUTTON", "", kFrame, 14, 18, 151, 248},
         {IDC_COPY_FRAME_RIGHT, "BUTTON", "", kFrame, 179, 18, 151, 248},
         {IDC_COPY_SRC_DEVICE_LABEL, "STATIC", "请选择源设备", kChild | SS_LEFT, 22, 29, 136, 11},
@@ -120,7 +120,7 @@ platform::DialogTemplate CopyChannelTemplate() {
     const int paramY[11] = {70, 87, 104, 121, 138, 155, 172, 189, 206, 221, 238};
     for (UINT k = 0; k < 11; ++k) {
         const bool inputOnly = k >= 9;  // 1051 and 1052 sit one unit further left
-        controls.push_back({IDC_COPY_PARAM_FIRST + k, "BUTTON", "", kCheck, inputOnly ? 185 : 186, paramY[k], inputOnly ? 43 : 44, 10});
+        controls.push_back({IDC_COPY_PARAM_FIRST + k, "BUTTON", "", kCheck, inputOnly ? 185 : 186, paramY[k], inputOnly ? 49 : 48, 10});
     }
     controls.push_back({IDOK, "BUTTON", "拷贝", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 75, 272, 50, 14});
     controls.push_back({IDCANCEL, "BUTTON", "关闭", kButton, 214, 272, 50, 14});

@@ -1,38 +1,15 @@
-// Every caption of every dialog of both programs, in each language, measured with the
-// stand-in fonts against the control that shows it: none may be cut off.
-#include "DesignerFixture.h"
+// Every caption of every dialog of the manager and its editor library, in each
+// language, against the control that shows it: none may be cut off.
+#include "CaptionCheck.h"
 #include "MainWindowFixture.h"
 
 #include "Kestrel_Resources.h"
 #include "platform/Clock.h"
-#include "platform/Menu.h"
-
-#include <functional>
+#include "platform/GdiPlus.h"
 
 using namespace platform;
 
 namespace {
-
-void ClickMiddle(CWnd* control) {
-    CRect r;
-    control->GetClientRect(&r);
-    input::Click(control, r.CenterPoint());
-    ProcessPendingEvents();
-}
-
-// Opens the About box from the window's system menu; look runs inside it.
-void OpenAbout(CWnd& wnd, const std::function<void(CDialog&)>& look) {
-    SetMenuHandler([](const CMenu& menu, CWnd*) { return menu.Items().back().id; });
-    SetModalHandler([&](CDialog& about) {
-        look(about);
-        about.EndDialog(IDOK);
-    });
-    input::Click(&wnd, CPoint(2, 2), input::Button::Right);
-    SetMenuHandler(nullptr);
-    SetModalHandler(nullptr);
-}
-
-#define EXPECT_WHOLE(wnd, where) EXPECT_EQ(input::ClippedCaptions(wnd), std::vector<std::string>{}) << (where)
 
 class VantorCaptions : public MainWindowTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -48,10 +25,15 @@ protected:
         Gdiplus::GdiplusShutdown(gdiplus);
     }
 
-    // Answers the button's popup menu with the command; the window it opens is looked
-    // at by look and closed.
-    static void Open(CVantorDlg& dlg, UINT button, UINT command, const std::function<void(CDialog&)>& look) {
+    // Clicks the button and answers its popup menu with the command.
+    static void Choose(CVantorDlg& dlg, UINT button, UINT command) {
         SetMenuHandler([command](const CMenu&, CWnd*) { return command; });
+        ClickMiddle(dlg.GetDlgItem(static_cast<int>(button)));
+        SetMenuHandler(nullptr);
+    }
+
+    // Chooses the command; the window it opens is looked at by look and closed.
+    static void Open(CVantorDlg& dlg, UINT button, UINT command, const std::function<void(CDialog&)>& look) {
         bool opened = false;
         SetModalHandler([&](CDialog& d) {
             opened = true;
@@ -59,8 +41,7 @@ protected:
             look(d);
             if (d.ContinueModal()) d.EndDialog(IDCANCEL);
         });
-        ClickMiddle(dlg.GetDlgItem(static_cast<int>(button)));
-        SetMenuHandler(nullptr);
+        Choose(dlg, button, command);
         SetModalHandler(nullptr);
         EXPECT_TRUE(opened) << command;
     }
@@ -71,8 +52,8 @@ protected:
 TEST_P(VantorCaptions, EveryDialogShowsItsCaptionsWhole) {
     Run([&](CVantorDlg& dlg) {
         EXPECT_WHOLE(&dlg, "main window");
-        Open(dlg, IDC_BTN_DEVICE, 2520, [](CDialog&) {});  // a demonstration 8 x 8, no window
-        Open(dlg, IDC_BTN_DEVICE, 2529, [](CDialog&) {});  // and a 2 x 4
+        Choose(dlg, IDC_BTN_DEVICE, 2520);  // a demonstration 8 x 8
+        Choose(dlg, IDC_BTN_DEVICE, 2529);  // and a 2 x 4
         ASSERT_EQ(dlg.Devices().GetSize(), 2);
         for (int i = 0; i < 2; ++i) {
             CDevice_Dlg& card = dlg.Devices().GetAt(i)->GetCard();
@@ -103,18 +84,5 @@ TEST_P(VantorCaptions, EveryDialogShowsItsCaptionsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, VantorCaptions, ::testing::Values("C.UTF-8", "zh_CN.UTF-8"),
                          [](const auto& info) { return info.index == 0 ? "English" : "Chinese"; });
-
-using QuillonCaptions = DesignerTest;
-
-TEST_F(QuillonCaptions, EveryDialogShowsItsCaptionsWhole) {
-    Run([&](CQuillonDlg& dlg) {
-        EXPECT_WHOLE(&dlg, "designer");
-        auto* taps = static_cast<CComboBox*>(dlg.GetDlgItem(IDC_TAP_COUNT));
-        input::Focus(taps);
-        input::Key(taps, VK_HOME);
-        EXPECT_WHOLE(&dlg, "designer with the tap count set");
-        OpenAbout(dlg, [](CDialog& about) { EXPECT_WHOLE(&about, "about"); });
-    });
-}
 
 }  // namespace
