@@ -12,21 +12,6 @@ using namespace platform;
 
 namespace {
 
-class DevicesTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr);
-        ClockSetManual(true);
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        Gdiplus::GdiplusShutdown(gdiplus);
-    }
-    ULONG_PTR gdiplus = 0;
-};
-
 void ClickMiddle(CWnd* control) {
     CRect r;
     control->GetClientRect(&r);

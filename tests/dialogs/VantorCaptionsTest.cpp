@@ -5,24 +5,16 @@
 
 #include "Kestrel_Resources.h"
 #include "platform/Clock.h"
-#include "platform/GdiPlus.h"
 
 using namespace platform;
 
 namespace {
 
-class VantorCaptions : public MainWindowTest, public ::testing::WithParamInterface<const char*> {
+class VantorCaptions : public DevicesTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr);
-        ClockSetManual(true);
+        DevicesTest::SetUp();
         SetLanguage(GetParam());
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        Gdiplus::GdiplusShutdown(gdiplus);
     }
 
     // Clicks the button and answers its popup menu with the command.
@@ -45,8 +37,6 @@ protected:
         SetModalHandler(nullptr);
         EXPECT_TRUE(opened) << command;
     }
-
-    ULONG_PTR gdiplus = 0;
 };
 
 TEST_P(VantorCaptions, EveryDialogShowsItsCaptionsWhole) {

@@ -1,5 +1,6 @@
 // The designer window driven through real input.
 #include "DesignerFixture.h"
+#include "Quillon.h"
 
 #include "platform/Controls.h"
 #include "platform/Menu.h"
@@ -10,7 +11,7 @@ namespace {
 
 CComboBox* List(CQuillonDlg& dlg, UINT id) { return static_cast<CComboBox*>(dlg.GetDlgItem(static_cast<int>(id))); }
 
-void Press(CQuillonDlg& dlg, UINT id) {
+void Press(CWnd& dlg, UINT id) {
     CWnd* button = dlg.GetDlgItem(static_cast<int>(id));
     CRect r;
     button->GetClientRect(&r);
@@ -222,6 +223,26 @@ TEST_F(DesignerTest, UnwritableFileIsReportedOncePerRunOfFailures) {
         Press(dlg, IDC_HIGH_PASS);
         EXPECT_EQ(boxes.size(), 2u);
     });
+}
+
+// The program's message boxes are the layer's, in Chinese whatever the locale.
+TEST_F(DesignerTest, MessageBoxesSpeakChinese) {
+    const CQuillonApp app;
+    SetMessageBoxHandler(nullptr);
+    std::filesystem::create_directory("fir-b.txt.tmp");  // the first write fails
+    std::string shown;
+    CQuillonDlg dlg;
+    SetModalHandler([&](CDialog& d) {
+        if (&d == &dlg) {
+            dlg.EndDialog(IDCANCEL);
+            return;
+        }
+        shown = d.GetDlgItemText(IDOK);
+        EXPECT_NE(d.GetDlgItem(20), nullptr) << "the warning icon";
+        Press(d, IDOK);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(shown, "确定");
 }
 
 }  // namespace
