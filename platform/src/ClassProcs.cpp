@@ -92,8 +92,7 @@ void PaintGroupBox(HWND h, CPaintDC& dc) {
     if (old) dc.SelectObject(old);
 }
 
-// A standard (not owner-drawn) button as the style draws it: the state, the caption
-// and the control's own font.
+// A standard (not owner-drawn) button's state and caption, as the style draws them.
 QStyleOptionButton ButtonOption(HWND h) {
     QStyleOptionButton opt;
     opt.initFrom(h->widget);
@@ -114,6 +113,8 @@ void PaintStandardButton(HWND h, CPaintDC& dc) {
         PaintGroupBox(h, dc);
         return;
     }
+    // A painter on an image starts with the application's font; the caption is drawn
+    // in the control's own.
     QPainter p(&h->surface);
     p.setFont(h->widget->font());
     const QStyle::ControlElement element = IsCheckBox(h)      ? QStyle::CE_CheckBox
