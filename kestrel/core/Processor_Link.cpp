@@ -48,18 +48,28 @@ std::vector<Run> ChangedRuns(const ProcessorSettings* from, const ProcessorSetti
 
 }  // namespace
 
-CProcessor_Link::CProcessor_Link(std::unique_ptr<CLink_Port> port, const DeviceId& target, const LinkTiming& timing)
-    : m_client(std::move(port), target, timing) {}
+CProcessor_Link::CProcessor_Link(std::unique_ptr<CLink_Port> port, const DeviceId& target, const LinkTiming& timing,
+                                 int reconnects)
+    : m_client(std::move(port), target, timing), m_nReconnects(reconnects) {}
+
+LinkReply CProcessor_Link::Ask(Command command, std::span<const std::uint8_t> payload) {
+    LinkReply reply = m_client.Request(command, payload);
+    for (int round = 0; round < m_nReconnects && reply.Result == LinkResult::Lost; ++round) {
+        reply = m_client.Request(command, payload);
+    }
+    return reply;
+}
 
 bool CProcessor_Link::Send(Command command, std::span<const std::uint8_t> payload, std::string& error) {
-    const LinkReply reply = m_client.Request(command, payload);
+    const LinkReply reply = Ask(command, payload);
     if (!reply.Ok()) error = DescribeReply(reply);
     return reply.Ok();
 }
 
 bool CProcessor_Link::Identify(std::string& error) {
     if (m_client.Target() != kAnyDevice) return true;
-    const std::vector<DeviceId> ids = m_client.WhoAnswers();
+    std::vector<DeviceId> ids = m_client.WhoAnswers();
+    for (int round = 0; round < m_nReconnects && ids.empty(); ++round) ids = m_client.WhoAnswers();
     if (ids.size() == 1) {
         m_client.SetTarget(ids.front());
         return true;
@@ -75,50 +85,64 @@ bool CProcessor_Link::Identify(std::string& error) {
 }
 
 bool CProcessor_Link::ReadSettings(ProcessorSettings& settings, std::string& error) {
-    const LinkReply info = m_client.Request(Command::ReadInfo);
+    ProcessorSettings read;
+    if (!ReadInfo(read, error) || !ReadImage(read, 0, kSettingsImageSize, error)) return false;
+    settings = std::move(read);
+    return true;
+}
+
+bool CProcessor_Link::ReadInfo(ProcessorSettings& settings, std::string& error) {
+    const LinkReply info = Ask(Command::ReadInfo);
     if (!info.Ok() || info.Data.size() != kInfoBlockSize) {
         error = info.Ok() ? "the processor sent a damaged info block" : DescribeReply(info);
         return false;
     }
     const MachineModel* model = FindMachineModel(info.Data[kInfoModelOffset]);
-    const LinkReply layout = m_client.Request(Command::ReadLayout);
+    const LinkReply layout = Ask(Command::ReadLayout);
     if (!layout.Ok() || layout.Data.size() != 5) {
         error = layout.Ok() ? "the processor sent a damaged layout answer" : DescribeReply(layout);
         return false;
     }
     if (Word(layout.Data, 0) != kLayoutVersion || Word(layout.Data, 3) != kSettingsImageSize || !model ||
         layout.Data[2] != model->Code) {
-        error = "the processor keeps its settings in layout " + std::to_string(Word(layout.Data, 0)) +
-                " (model " + std::to_string(layout.Data[2]) + "); this program reads layout " +
-                std::to_string(kLayoutVersion);
+        error = "the processor keeps its settings in layout " + std::to_string(Word(layout.Data, 0)) + " (model " +
+                std::to_string(layout.Data[2]) + "); this program reads layout " + std::to_string(kLayoutVersion);
         return false;
     }
     ProcessorSettings read = DefaultSettings(*model);
     std::ranges::copy(info.Data, read.Info.begin());
-    if (!ReadImage(read, error)) return false;
+    for (const Setting& s : AllSettings()) {
+        if (s.Row->Space == SettingSpace::Info && !IsValidValue(s, read.Info)) {
+            error = "the processor sent a value " + s.Path + " cannot take";
+            return false;
+        }
+    }
     settings = std::move(read);
     return true;
 }
 
-bool CProcessor_Link::ReadImage(ProcessorSettings& settings, std::string& error) {
-    for (std::size_t offset = 0; offset < kSettingsImageSize; offset += kMaxRun) {
-        const auto length = static_cast<std::uint16_t>(std::min(kMaxRun, kSettingsImageSize - offset));
+bool CProcessor_Link::ReadImage(ProcessorSettings& settings, std::size_t offset, std::size_t length,
+                                std::string& error) {
+    const std::size_t end = std::min(offset + length, kSettingsImageSize);
+    for (std::size_t at = offset; at < end; at += kMaxRun) {
+        const auto count = static_cast<std::uint16_t>(std::min(kMaxRun, end - at));
         std::vector<std::uint8_t> request;
-        PutWord(request, static_cast<std::uint16_t>(offset));
-        PutWord(request, length);
-        const LinkReply reply = m_client.Request(Command::ReadSettings, request);
+        PutWord(request, static_cast<std::uint16_t>(at));
+        PutWord(request, count);
+        const LinkReply reply = Ask(Command::ReadSettings, request);
         if (!reply.Ok()) {
             error = DescribeReply(reply);
             return false;
         }
-        if (reply.Data.size() != 2u + length || Word(reply.Data, 0) != offset) {
+        if (reply.Data.size() != 2u + count || Word(reply.Data, 0) != at) {
             error = "the processor sent settings for another place than asked";
             return false;
         }
-        std::ranges::copy(std::span(reply.Data).subspan(2), settings.Image.begin() + static_cast<std::ptrdiff_t>(offset));
+        std::ranges::copy(std::span(reply.Data).subspan(2), settings.Image.begin() + static_cast<std::ptrdiff_t>(at));
     }
     for (const Setting& s : AllSettings()) {
-        if (HasSetting(s, *settings.Model) && !IsValidValue(s, settings.Space(s.Row->Space))) {
+        const bool read = s.Row->Space == SettingSpace::Image && s.Offset < end && s.Offset + s.Size > offset;
+        if (read && HasSetting(s, *settings.Model) && !IsValidValue(s, settings.Image)) {
             error = "the processor sent a value " + s.Path + " cannot take";
             return false;
         }

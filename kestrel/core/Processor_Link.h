@@ -11,7 +11,12 @@
 
 class CProcessor_Link {
 public:
-    CProcessor_Link(std::unique_ptr<CLink_Port> port, const DeviceId& target, const LinkTiming& timing = {});
+    // A request unanswered after its tries leaves the link lost. With
+    // `reconnects`, the link is then taken up again that many times, resending
+    // the request, before the loss is reported; a caller that reconnects on its
+    // own schedule (the editor) gives 0.
+    CProcessor_Link(std::unique_ptr<CLink_Port> port, const DeviceId& target, const LinkTiming& timing = {},
+                    int reconnects = 0);
 
     // With no DeviceId given, finds the one processor the port reaches; false when
     // none answers or several do (they are named in the error).
@@ -19,6 +24,11 @@ public:
 
     // The info block, the layout (which must be this program's) and the image.
     bool ReadSettings(ProcessorSettings& settings, std::string& error);
+    // The info block and the layout: `settings` gets the model and the info
+    // block, its image the model's defaults.
+    bool ReadInfo(ProcessorSettings& settings, std::string& error);
+    // The bytes of the image from offset on, into `settings`, whose model is the processor's.
+    bool ReadImage(ProcessorSettings& settings, std::size_t offset, std::size_t length, std::string& error);
 
     // Writes every parameter whose value differs between `from` and `to`; all of
     // them when `from` is null. Image parameters go in runs of whole parameters
@@ -33,9 +43,10 @@ public:
     CLink_Client& Client() { return m_client; }
 
 private:
+    LinkReply Ask(Command command, std::span<const std::uint8_t> payload = {});
     bool Send(Command command, std::span<const std::uint8_t> payload, std::string& error);
     bool WriteInfoChanges(const ProcessorSettings* from, const ProcessorSettings& to, std::string& error);
-    bool ReadImage(ProcessorSettings& settings, std::string& error);
 
     CLink_Client m_client;
+    int m_nReconnects;
 };

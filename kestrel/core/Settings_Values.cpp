@@ -69,9 +69,10 @@ bool GbkField(const Setting& s, const std::string& text, std::string& gbk, std::
 
 std::string RangeText(const Setting& s) {
     const SettingRow& r = *s.Row;
-    const SettingsJson lo = static_cast<double>(r.Min + r.Bias) / static_cast<double>(Power10(r.Decimals));
-    const SettingsJson hi = static_cast<double>(r.Max + r.Bias) / static_cast<double>(Power10(r.Decimals));
-    return lo.dump() + " to " + hi.dump();
+    const auto shown = [&](std::int32_t raw) {
+        return JsonNumber(static_cast<double>(raw + r.Bias) / static_cast<double>(Power10(r.Decimals))).dump();
+    };
+    return shown(r.Min) + " to " + shown(r.Max);
 }
 
 bool NumberFromJson(const Setting& s, const SettingsJson& value, std::span<std::uint8_t> space, std::string& error) {
