@@ -9,5 +9,7 @@ apt-get install -y -qq \
     libhidapi-dev libudev-dev \
     fonts-liberation fonts-wqy-zenhei \
     libgtest-dev libgmock-dev libbenchmark-dev \
+    nlohmann-json3-dev libcli11-dev \
+    clang libclang-rt-dev \
     python3-scipy python3-numpy \
     iproute2 util-linux >/dev/null

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,7 +27,11 @@ using Devices = std::vector<std::unique_ptr<CSim_Device>>;
 struct Client {
     int Fd = -1;
     CSim_Device* Bridge = nullptr; // the processor behind the bridge the connection opened
+    std::chrono::steady_clock::time_point LastWrite;
 };
+
+// A partial frame older than this is noise: the next request starts afresh.
+constexpr auto kSilence = std::chrono::milliseconds(100);
 
 sockaddr_un SocketAddress(const char* path) {
     sockaddr_un address{};
@@ -106,6 +111,11 @@ void Handle(Client& client, const Devices& devices, const std::uint8_t* message,
         break;
     case CH9326_SIM_WRITE:
         if (client.Bridge != nullptr) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - client.LastWrite > kSilence) {
+                client.Bridge->ResetStream();
+            }
+            client.LastWrite = now;
             const std::vector<std::uint8_t> reply = client.Bridge->OnStream({message + 1, length - 1});
             for (std::size_t at = 0; at < reply.size(); at += CH9326_SIM_MAX_DATA) {
                 std::vector<std::uint8_t> input{CH9326_SIM_INPUT};
