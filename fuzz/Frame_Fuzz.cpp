@@ -112,7 +112,7 @@ private:
 };
 
 void ClientSide(std::span<const std::uint8_t> data) {
-    CProcessor_Link link(std::make_unique<CFuzzPort>(data), kAnyDevice, LinkTiming{1, 1});
+    CProcessor_Link link(std::make_unique<CFuzzPort>(data), kAnyDevice, LinkTiming{0, 1});
     ProcessorSettings settings;
     std::string error;
     if (link.ReadSettings(settings, error)) Require(AllValid(settings), "what the client reads holds valid values");

@@ -1,44 +1,13 @@
 #include "Udp_Link.h"
 
 #include "Link_Frames.h"
+#include "core/Link_Ports.h"
 
 #include <chrono>
 
-namespace {
-
-// One decimal part of a dotted address: 1 to 3 digits, no leading zero, at most 255.
-std::optional<BYTE> ParsePart(const std::string& part) {
-    if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0')) return std::nullopt;
-    int value = 0;
-    for (char c : part) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value <= 255 ? std::optional<BYTE>(static_cast<BYTE>(value)) : std::nullopt;
-}
-
-bool IsUnicast(const std::array<BYTE, 4>& a) {
-    const bool unspecified = a == std::array<BYTE, 4>{0, 0, 0, 0};
-    const bool broadcast = a == std::array<BYTE, 4>{255, 255, 255, 255};
-    const bool multicast = a[0] >= 224 && a[0] <= 239;
-    return !unspecified && !broadcast && !multicast;
-}
-
-}  // namespace
-
+// The core's link knows what a processor's address is.
 std::optional<platform::Ipv4Endpoint> CUdp_Link::ParseAddress(const std::string& text) {
-    platform::Ipv4Endpoint endpoint;
-    endpoint.port = kProcessorPort;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t end = i < 3 ? text.find('.', start) : text.size();
-        if (end == std::string::npos) return std::nullopt;
-        const auto part = ParsePart(text.substr(start, end - start));
-        if (!part) return std::nullopt;
-        endpoint.address[i] = *part;
-        start = end + 1;
-    }
-    return IsUnicast(endpoint.address) ? std::optional(endpoint) : std::nullopt;
+    return CUdp_Port::ParseAddress(text);
 }
 
 bool CUdp_Link::Open(const std::string& address) {

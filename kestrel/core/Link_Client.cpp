@@ -71,7 +71,8 @@ LinkReply CLink_Client::Request(Command command, std::span<const std::uint8_t> p
 CLink_Client::TryEnd CLink_Client::AwaitAck(std::uint8_t command, LinkReply& reply) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_timing.TimeoutMs);
     const std::uint16_t sequence = m_nSequence;
-    while (MsLeft(deadline) > 0) {
+    // Whatever the time-out, a try looks at least once for what has arrived.
+    do {
         for (const Frame& frame : ReceiveFrames(MsLeft(deadline))) {
             if (!Matches(frame, command) || frame.Sequence != sequence || frame.Payload.empty()) continue;
             const auto status = static_cast<FrameStatus>(frame.Payload[0]);
@@ -84,7 +85,7 @@ CLink_Client::TryEnd CLink_Client::AwaitAck(std::uint8_t command, LinkReply& rep
                      {frame.Payload.begin() + 1, frame.Payload.end()}, frame.Device};
             return TryEnd::Answered;
         }
-    }
+    } while (MsLeft(deadline) > 0);
     return TryEnd::TimedOut;
 }
 

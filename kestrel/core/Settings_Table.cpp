@@ -204,18 +204,25 @@ void AddDynamicEq(RowBuilder& b, const Place& deq) {
     b.Flag("deq{b}.bypass", Shift(band, offsetof(DynamicEqBand, Bypass)), kOne, "1: the band is off");
 }
 
+// The channel's name and link group, kept apart from its other settings.
+void AddName(RowBuilder& b, std::size_t names, SettingDefault kind) {
+    b.Text("name", {names, kChannelNameWidth}, kChannelNameWidth, kind, "channel name");
+}
+
+void AddLink(RowBuilder& b, std::size_t links) {
+    b.Number("link", {links, 1}, SettingStorage::U8, "", 0, 0, kLinkGroups, kZero, "link group, 1 to 4; 0: not linked");
+}
+
 void AddInputs(RowBuilder& b) {
     b.Prefix = "in{c}.";
     b.Scope = SettingScope::Input;
     const Place channel{IMAGE_AT(Channels.Inputs), sizeof(InputChannel)};
-    b.Text("name", {IMAGE_AT(InputNames), kChannelNameWidth}, kChannelNameWidth, SettingDefault::InName,
-           "channel name");
+    AddName(b, IMAGE_AT(InputNames), SettingDefault::InName);
     AddCore(b, Shift(channel, offsetof(InputChannel, Core)));
     AddGate(b, Shift(channel, offsetof(InputChannel, Gate)));
     AddFeedback(b, Shift(channel, offsetof(InputChannel, Feedback)));
     AddDynamicEq(b, Shift(channel, offsetof(InputChannel, DynamicEq)));
-    b.Number("link", {IMAGE_AT(Channels.InputLinks), 1}, SettingStorage::U8, "", 0, 0, kLinkGroups, kZero,
-             "link group, 1 to 4; 0: not linked");
+    AddLink(b, IMAGE_AT(Channels.InputLinks));
 }
 
 void AddFir(RowBuilder& b) {
@@ -242,8 +249,7 @@ void AddOutputs(RowBuilder& b) {
     b.Prefix = "out{c}.";
     b.Scope = SettingScope::Output;
     const Place channel{IMAGE_AT(Channels.Outputs), sizeof(OutputChannel)};
-    b.Text("name", {IMAGE_AT(OutputNames), kChannelNameWidth}, kChannelNameWidth, SettingDefault::OutName,
-           "channel name");
+    AddName(b, IMAGE_AT(OutputNames), SettingDefault::OutName);
     AddCore(b, Shift(channel, offsetof(OutputChannel, Core)));
     const Place limit = Shift(channel, offsetof(OutputChannel, Limit));
     b.Number("limit.threshold", Shift(limit, offsetof(Limiter, Threshold)), SettingStorage::I16, "dB", 1, -600, 200,
@@ -253,8 +259,7 @@ void AddOutputs(RowBuilder& b) {
     b.Number("limit.release", Shift(limit, offsetof(Limiter, Release)), SettingStorage::U16, "ms", 0, 10, 5000,
              kValue<100>, "release time");
     b.Flag("limit.bypass", Shift(limit, offsetof(Limiter, Bypass)), kOne, "1: the limiter is off");
-    b.Number("link", {IMAGE_AT(Channels.OutputLinks), 1}, SettingStorage::U8, "", 0, 0, kLinkGroups, kZero,
-             "link group, 1 to 4; 0: not linked");
+    AddLink(b, IMAGE_AT(Channels.OutputLinks));
     b.Scope = SettingScope::Matrix;
     const Place point{IMAGE_AT(Matrix), sizeof(MatrixPoint) * kMaxChannels, sizeof(MatrixPoint), kMaxChannels};
     b.Flag("mix.in{b}.on", Shift(point, offsetof(MatrixPoint, On)), kZero, "1: the output takes input b")
