@@ -84,7 +84,9 @@ Outcome WriteFirTaps(ProcessorState& state, std::span<const std::uint8_t> payloa
     }
     const Setting& taps = *FindSetting("out" + std::to_string(payload[0] + 1) + ".fir.taps");
     const std::size_t first = Word(payload, 1), count = (payload.size() - 3) / kTapBytes;
-    if (first + count > static_cast<std::size_t>(kTapCount)) return StatusOnly(FrameStatus::BadAddress);
+    if (count > kMaxFirRunTaps || first + count > static_cast<std::size_t>(kTapCount)) {
+        return StatusOnly(FrameStatus::BadAddress);
+    }
     const std::size_t offset = taps.Offset + first * kTapBytes;
     return StatusOnly(CheckedWrite(state.Settings, SettingSpace::Image, {&taps}, offset, payload.subspan(3), reply));
 }

@@ -78,6 +78,7 @@ TEST(ProcessorResponder, RefusesEveryKindOfBadRequestWithItsStatusAndChangesNoth
         {"taps of output 9", 19, Request(Command::WriteFirTaps, Taps(8, 0, {0.5f})), 2},
         {"taps of an output the model lacks", 19, Request(Command::WriteFirTaps, Taps(4, 0, {0.5f})), 2},
         {"taps past tap 511", 19, Request(Command::WriteFirTaps, Taps(0, 510, {0, 0, 0})), 2},
+        {"more than 60 taps", 19, Request(Command::WriteFirTaps, Taps(0, 0, std::vector<float>(61))), 2},
         {"a broken tap", 19, Request(Command::WriteFirTaps, Bytes{0, 0, 0, 0x3F, 0x80}), 2},
         {"a tap that is no number", 19, Request(Command::WriteFirTaps, Taps(0, 3, {NAN})), 3},
         {"an infinite tap in a write", 19, Request(Command::WriteSettings, At("out1.fir.taps", {0x7F, 0x80, 0, 0})), 3},
