@@ -7,12 +7,14 @@ set -e
 build="cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     libhidapi-dev libudev-dev
+    nlohmann-json3-dev libcli11-dev
     fonts-liberation fonts-wqy-zenhei
     iproute2 util-linux"
 package="dpkg-dev file"
 tests="$package
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-scipy python3-numpy
+    clang libclang-rt-dev
     desktop-file-utils appstream man-db"
 case "${1-}" in
     "") extra="" ;;
