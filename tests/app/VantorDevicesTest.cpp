@@ -388,6 +388,7 @@ struct CardTextCase {
     const char* group;
     const char* serial;
     const char* offline;
+    const char* online;
 };
 
 void PrintTo(const CardTextCase& c, std::ostream* out) { *out << c.locale; }
@@ -420,9 +421,42 @@ TEST_P(CardTexts, NetworkSerialAndUsbRecordsShowTheirLinesInTheLanguage) {
     });
 }
 
+// A network processor played by procsim on loopback. Whatever ends the link (the
+// processor falling silent, a connect that fails), the link button says so.
+TEST_P(CardTexts, LinkButtonSaysOfflineOnceTheProcessorFallsSilentAndAfterAFailedReconnect) {
+    SetLanguage(GetParam().locale);
+    const std::vector<std::string> hall{"--bind", "127.0.0.1", "--port", "8234", "--device",
+                                        "id=42424242420A,model=2,ip=127.0.0.1,name=Hall"};
+    auto procsim = std::make_unique<CProcsim>(hall);
+    ASSERT_EQ(procsim->WaitReady(), 8234);
+    Run([&](CVantorDlg& dlg) {
+        dlg.AddFoundDevice(Record(TransportNetwork, 0x0A, {127, 0, 0, 1}, "Hall", "Stage", 3));
+        CDevice_Dlg& card = Card(dlg, 0);
+        const auto expectLink = [&](bool up, const char* when) {
+            EXPECT_EQ(card.GetDlgItemText(IDC_CARD_LINK), up ? GetParam().online : GetParam().offline) << when;
+            EXPECT_EQ(card.GetDlgItem(IDC_CARD_MUTE)->IsWindowEnabled() != 0, up) << when;
+            EXPECT_EQ(static_cast<CColorButton*>(card.GetDlgItem(IDC_CARD_LINK))->GetActive() != 0, up) << when;
+        };
+        ClickLink(card);
+        expectLink(true, "linked");
+        procsim->Stop(SIGTERM);
+        ClockAdvance(6000);  // three checks two seconds apart, none answered
+        ProcessPendingEvents();
+        expectLink(false, "silent");
+
+        procsim = std::make_unique<CProcsim>(hall);
+        ASSERT_EQ(procsim->WaitReady(), 8234);
+        ClickLink(card);
+        expectLink(true, "linked again");
+        procsim->Stop(SIGTERM);
+        ClickLink(card);
+        expectLink(false, "reconnect failed");
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CardTexts,
-                         ::testing::Values(CardTextCase{"C.UTF-8", "Name:", "Location:", "Group:3", "Serial[", "Offline"},
-                                           CardTextCase{"zh_CN.UTF-8", "名称:", "位置:", "分组：3", "串口[", "未连接"}),
+                         ::testing::Values(CardTextCase{"C.UTF-8", "Name:", "Location:", "Group:3", "Serial[", "Offline", "Online"},
+                                           CardTextCase{"zh_CN.UTF-8", "名称:", "位置:", "分组：3", "串口[", "未连接", "已连接"}),
                          [](const auto& info) { return info.index == 0 ? "English" : "Chinese"; });
 
 TEST_F(DevicesTest, ALinkedDemonstrationCardMutesAndTakesItsLevelFromTheNumberBox) {
@@ -467,54 +501,6 @@ TEST_F(DevicesTest, ALinkedDemonstrationCardMutesAndTakesItsLevelFromTheNumberBo
         EXPECT_EQ(CWnd::GetFocus(), &dlg);
     });
 }
-
-struct LinkCaptionCase {
-    const char* locale;
-    const char* online;
-    const char* offline;
-};
-
-void PrintTo(const LinkCaptionCase& c, std::ostream* out) { *out << c.locale; }
-
-class LinkCaption : public DevicesTest, public ::testing::WithParamInterface<LinkCaptionCase> {};
-
-// A network processor played by procsim on loopback. Whatever ends the link (the
-// processor falling silent, a connect that fails), the link button says so.
-TEST_P(LinkCaption, SaysOfflineOnceTheProcessorFallsSilentAndAfterAFailedReconnect) {
-    SetLanguage(GetParam().locale);
-    const std::vector<std::string> hall{"--bind", "127.0.0.1", "--port", "8234", "--device",
-                                        "id=42424242420A,model=2,ip=127.0.0.1,name=Hall"};
-    auto procsim = std::make_unique<CProcsim>(hall);
-    ASSERT_EQ(procsim->WaitReady(), 8234);
-    Run([&](CVantorDlg& dlg) {
-        dlg.AddFoundDevice(Record(TransportNetwork, 0x0A, {127, 0, 0, 1}, "Hall", "Stage", 3));
-        CDevice_Dlg& card = Card(dlg, 0);
-        const auto expectLink = [&](bool up, const char* when) {
-            EXPECT_EQ(card.GetDlgItemText(IDC_CARD_LINK), up ? GetParam().online : GetParam().offline) << when;
-            EXPECT_EQ(card.GetDlgItem(IDC_CARD_MUTE)->IsWindowEnabled() != 0, up) << when;
-            EXPECT_EQ(static_cast<CColorButton*>(card.GetDlgItem(IDC_CARD_LINK))->GetActive() != 0, up) << when;
-        };
-        ClickLink(card);
-        expectLink(true, "linked");
-        procsim->Stop(SIGTERM);
-        ClockAdvance(6000);  // three checks two seconds apart, none answered
-        ProcessPendingEvents();
-        expectLink(false, "silent");
-
-        procsim = std::make_unique<CProcsim>(hall);
-        ASSERT_EQ(procsim->WaitReady(), 8234);
-        ClickLink(card);
-        expectLink(true, "linked again");
-        procsim->Stop(SIGTERM);
-        ClickLink(card);
-        expectLink(false, "reconnect failed");
-    });
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, LinkCaption,
-                         ::testing::Values(LinkCaptionCase{"C.UTF-8", "Online", "Offline"},
-                                           LinkCaptionCase{"zh_CN.UTF-8", "已连接", "未连接"}),
-                         [](const auto& info) { return info.index == 0 ? "English" : "Chinese"; });
 
 TEST_F(DevicesTest, NewTextsFromTheDeviceManagementWindowReachTheCard) {
     Run([&](CVantorDlg& dlg) {
