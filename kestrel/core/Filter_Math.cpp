@@ -6,7 +6,16 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+// The sums also come in a version for x86-64 processors with AVX2 and FMA, picked when the
+// program loads: four lanes in one register instead of two.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VQ_WIDE_VECTORS __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define VQ_WIDE_VECTORS
+#endif
 
 namespace {
 
@@ -65,15 +74,44 @@ Biquad Real_Pole_Section(double pole, Xover_Side side, double k) {
     return Normalised(pole, -pole, 0, pole + k, k - pole, 0);
 }
 
-// Complex numbers as plain pairs of lanes: std::complex's product guards against NaN and
-// infinity on every multiplication, which these finite values never need.
-using Lanes = std::array<double, 4>;
+// Four frequencies abreast, as a GCC vector that the compiler keeps in registers: one AVX
+// register or two SSE2 ones, chosen per version of the sums. (std::experimental::simd
+// picks its registers once for the whole file, so its AVX2 version would still use two.)
+// A complex value is a pair of them; std::complex's product would also guard against NaN
+// and infinity, which these finite values never need. The helpers are always inlined, so
+// each version of the sums gets its own copy and no vector crosses a call: the warning
+// that passing one depends on AVX does not apply.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Lanes __attribute__((vector_size(4 * sizeof(double))));
 
-void Multiply(Lanes& re, Lanes& im, const Lanes& byRe, const Lanes& byIm) {
-    for (std::size_t lane = 0; lane < re.size(); ++lane) {
-        const double r = re[lane] * byRe[lane] - im[lane] * byIm[lane];
-        im[lane] = re[lane] * byIm[lane] + im[lane] * byRe[lane];
-        re[lane] = r;
+struct Complex_Lanes {
+    Lanes Re, Im;
+};
+
+[[gnu::always_inline]] inline Lanes Load(const double* values) {
+    Lanes lanes;
+    std::memcpy(&lanes, values, sizeof lanes);
+    return lanes;
+}
+
+[[gnu::always_inline]] inline Complex_Lanes operator*(const Complex_Lanes& x, const Complex_Lanes& y) {
+    return {x.Re * y.Re - x.Im * y.Im, x.Re * y.Im + x.Im * y.Re};
+}
+
+// response[i] *= h for the lanes of block b that hold a frequency. The values are read
+// as the pairs of doubles a std::complex is laid out as: going through std::complex
+// copies makes the processor wait on its own stores.
+[[gnu::always_inline]] inline void Multiply_Into(std::span<std::complex<double>> response, std::size_t b,
+                                                 const Complex_Lanes& h) {
+    constexpr std::size_t kWidth = sizeof(Lanes) / sizeof(double);
+    const std::size_t first = b * kWidth;
+    const std::size_t lanes = std::min(kWidth, response.size() - first);
+    double* pair = reinterpret_cast<double*>(response.data() + first);
+    for (std::size_t lane = 0; lane < lanes; ++lane, pair += 2) {
+        const double r = pair[0];
+        pair[0] = r * h.Re[lane] - pair[1] * h.Im[lane];
+        pair[1] = r * h.Im[lane] + pair[1] * h.Re[lane];
     }
 }
 
@@ -119,6 +157,7 @@ bool Design_Crossover(int type, Xover_Side side, double freq, Section_List& sect
 
 CResponse_Grid::CResponse_Grid(std::span<const double> freqsHz)
     : m_nSize(static_cast<int>(freqsHz.size())), m_blocks((freqsHz.size() + kLanes - 1) / kLanes) {
+    static_assert(sizeof(Lanes) == kLanes * sizeof(double));
     for (std::size_t i = 0; i < freqsHz.size(); ++i) {
         const double w = 2 * std::numbers::pi * freqsHz[i] / kFilterRate;
         m_blocks[i / kLanes].Cos[i % kLanes] = std::cos(w);
@@ -130,53 +169,38 @@ CResponse_Grid::CResponse_Grid(std::span<const double> freqsHz)
 //   e^(jw) (B0 + B1 e^(-jw) + B2 e^(-2jw)) = (B0 + B2) cos w + B1 + j (B0 - B2) sin w,
 // and the same for the denominator with B0 = 1. Numerators and denominators are
 // multiplied up separately and divided once per frequency.
-void CResponse_Grid::Apply_Sections(std::span<const Biquad> sections,
+VQ_WIDE_VECTORS void CResponse_Grid::Apply_Sections(std::span<const Biquad> sections,
                                     std::span<std::complex<double>> response) const {
     assert(static_cast<int>(response.size()) == m_nSize);
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-        const Lanes c = std::to_array(m_blocks[b].Cos);
-        const Lanes s = std::to_array(m_blocks[b].Sin);
-        Lanes numRe, numIm{}, denRe, denIm{};
-        numRe.fill(1.0);
-        denRe.fill(1.0);
+        const Lanes c = Load(m_blocks[b].Cos);
+        const Lanes s = Load(m_blocks[b].Sin);
+        Complex_Lanes num{Lanes{1, 1, 1, 1}, Lanes{}};
+        Complex_Lanes den = num;
         for (const Biquad& q : sections) {
-            Lanes nRe, nIm, dRe, dIm;
-            for (int lane = 0; lane < kLanes; ++lane) {
-                nRe[lane] = (q.B0 + q.B2) * c[lane] + q.B1;
-                nIm[lane] = (q.B0 - q.B2) * s[lane];
-                dRe[lane] = (1 + q.A2) * c[lane] + q.A1;
-                dIm[lane] = (1 - q.A2) * s[lane];
-            }
-            Multiply(numRe, numIm, nRe, nIm);
-            Multiply(denRe, denIm, dRe, dIm);
+            num = num * Complex_Lanes{(q.B0 + q.B2) * c + q.B1, (q.B0 - q.B2) * s};
+            den = den * Complex_Lanes{(1 + q.A2) * c + q.A1, (1 - q.A2) * s};
         }
-        const int lanes = std::min(kLanes, m_nSize - static_cast<int>(b) * kLanes);
-        for (int lane = 0; lane < lanes; ++lane)
-            response[b * kLanes + lane] *=
-                std::complex(numRe[lane], numIm[lane]) / std::complex(denRe[lane], denIm[lane]);
+        // num / den = num conj(den) / |den|^2
+        const Lanes scale = 1.0 / (den.Re * den.Re + den.Im * den.Im);
+        Multiply_Into(response, b, num * Complex_Lanes{den.Re * scale, -den.Im * scale});
     }
 }
 
 // Horner's rule in z^-1 = cos w - j sin w, last tap first.
-void CResponse_Grid::Apply_Taps(std::span<const double> taps, std::span<std::complex<double>> response) const {
+VQ_WIDE_VECTORS void CResponse_Grid::Apply_Taps(std::span<const double> taps, std::span<std::complex<double>> response) const {
     assert(static_cast<int>(response.size()) == m_nSize);
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-        const Lanes c = std::to_array(m_blocks[b].Cos);
-        const Lanes s = std::to_array(m_blocks[b].Sin);
-        Lanes re{}, im{};
-        Lanes zRe = c, zIm;
-        for (int lane = 0; lane < kLanes; ++lane)
-            zIm[lane] = -s[lane];
+        const Complex_Lanes z{Load(m_blocks[b].Cos), -Load(m_blocks[b].Sin)};
+        Complex_Lanes h{Lanes{}, Lanes{}};
         for (auto tap = taps.rbegin(); tap != taps.rend(); ++tap) {
-            Multiply(re, im, zRe, zIm);
-            for (double& r : re)
-                r += *tap;
+            h = h * z;
+            h.Re += *tap;
         }
-        const int lanes = std::min(kLanes, m_nSize - static_cast<int>(b) * kLanes);
-        for (int lane = 0; lane < lanes; ++lane)
-            response[b * kLanes + lane] *= std::complex(re[lane], im[lane]);
+        Multiply_Into(response, b, h);
     }
 }
+#pragma GCC diagnostic pop
 
 double Magnitude_Db(std::complex<double> h) {
     return 20 * std::log10(std::abs(h));

@@ -58,8 +58,8 @@ public:
 private:
     static constexpr int kLanes = 4;
     struct Lane_Block {
-        double Cos[kLanes];
-        double Sin[kLanes];
+        alignas(32) double Cos[kLanes];
+        alignas(32) double Sin[kLanes];
     };
 
     int m_nSize;
