@@ -65,6 +65,16 @@ std::span<const double> Audio_Grid() {
     return std::span(FrequencyGrid).first(GridIndex(kNyquist));
 }
 
+void Expect_Response(const Channel_Chain& chain, std::span<const Point_Row> rows) {
+    std::vector<double> at;
+    for (const Point_Row& row : rows)
+        at.push_back(row.At);
+    Response h(at.size());
+    ASSERT_TRUE(Channel_Response(chain, CResponse_Grid(at), h));
+    for (std::size_t i = 0; i < at.size(); ++i)
+        Expect_Point(h[i], rows[i].Mag_Db, rows[i].Phase_Deg, std::to_string(at[i]) + " Hz");
+}
+
 TEST(FilterReferenceTest, BandsMatchTheCookbook) {
     for (const Band_Row& row : kBandRows) {
         const std::optional<Biquad> band = Design_Band(row.Type, row.Freq, row.Gain, row.Q);
@@ -97,25 +107,13 @@ TEST(FilterReferenceTest, ChannelMatchesScipy) {
                    {Band_Type::Peak, 3150.0, 6.0, 8.0, false}};
     chain.High_Pass = {9, 45.0, false};
     chain.Low_Pass = {15, 16000.0, false};
-    std::vector<double> at;
-    for (const Point_Row& row : kChannelRows)
-        at.push_back(row.At);
-    Response h(at.size());
-    ASSERT_TRUE(Channel_Response(chain, CResponse_Grid(at), h));
-    for (std::size_t i = 0; i < at.size(); ++i)
-        Expect_Point(h[i], kChannelRows[i].Mag_Db, kChannelRows[i].Phase_Deg, std::to_string(at[i]) + " Hz");
+    Expect_Response(chain, kChannelRows);
 }
 
 TEST(FilterReferenceTest, FirTapsMatchFreqz) {
     Channel_Chain chain;
     chain.Taps = {0.25, 0.5, 0.25, -0.125, 0.0625, -0.03125, 0.015625};
-    std::vector<double> at;
-    for (const Point_Row& row : kFirRows)
-        at.push_back(row.At);
-    Response h(at.size());
-    ASSERT_TRUE(Channel_Response(chain, CResponse_Grid(at), h));
-    for (std::size_t i = 0; i < at.size(); ++i)
-        Expect_Point(h[i], kFirRows[i].Mag_Db, kFirRows[i].Phase_Deg, std::to_string(at[i]) + " Hz");
+    Expect_Response(chain, kFirRows);
 }
 
 TEST(CrossoverTest, EveryTypeIsHalfPowerAtItsCutOffOrQuarterPowerForLinkwitzRiley) {
