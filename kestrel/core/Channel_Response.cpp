@@ -17,12 +17,14 @@ bool Chains_Response(std::initializer_list<const Channel_Chain*> chains, double 
     double gainDb = 0.0;
     bool inverted = false;
     for (const Channel_Chain* chain : chains) {
-        if (!std::isfinite(chain->Gain) || !Chain_Sections(*chain, sections))
+        if (!Chain_Sections(*chain, sections) || !All_Finite(chain->Taps))
             return false;
         gainDb += chain->Gain;
         inverted = inverted != chain->Inverted;
     }
     const double gain = amplitude * Amplitude(gainDb);
+    if (!std::isfinite(gain))
+        return false;
     std::fill(response.begin(), response.end(), std::complex(inverted ? -gain : gain, 0.0));
     grid.Apply_Sections(sections, response);
     for (const Channel_Chain* chain : chains)
@@ -61,7 +63,5 @@ bool Channel_Response(const Channel_Chain& chain, const CResponse_Grid& grid,
 
 bool Total_Response(const Channel_Chain& input, Matrix_Point crosspoint, const Channel_Chain& output,
                     const CResponse_Grid& grid, std::span<std::complex<double>> response) {
-    if (crosspoint.On && !std::isfinite(crosspoint.Gain))
-        return false;
     return Chains_Response({&input, &output}, crosspoint.On ? Amplitude(crosspoint.Gain) : 0.0, grid, response);
 }

@@ -45,7 +45,8 @@ struct Matrix_Point {
 bool Chain_Sections(const Channel_Chain& chain, Section_List& sections);
 
 // The chain's response at the grid's frequencies into response (grid.Size() values).
-// False, leaving response untouched, when Chain_Sections refuses the chain.
+// False, leaving response untouched, when Chain_Sections refuses the chain or its gain
+// or a tap is not a finite number.
 bool Channel_Response(const Channel_Chain& chain, const CResponse_Grid& grid,
                       std::span<std::complex<double>> response);
 

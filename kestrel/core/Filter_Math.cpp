@@ -53,8 +53,8 @@ constexpr std::array<Xover_Kind, kXoverTypeCount> kXoverKinds = {{
 }};
 
 // The bilinear transform of a prototype factor with the cut-off pre-warped: s/wc becomes
-// (1/K) (1 - z^-1) / (1 + z^-1) with K = tan(pi fc / fs), and s/wc becomes its inverse
-// for a high-pass. Numerators are kept as exact multiples of (1 +- z^-1)^n, so a low-pass
+// (1/K) (1 - z^-1) / (1 + z^-1) with K = tan(pi fc / fs), and for a high-pass the
+// prototype's s is wc/s. Numerators are kept as exact multiples of (1 +- z^-1)^n, so a low-pass
 // has an exact zero at Nyquist and a high-pass one at DC.
 Biquad Pair_Section(Pole_Pair pair, Xover_Side side, double k) {
     const double b = pair.B * k;
@@ -118,26 +118,34 @@ struct Complex_Lanes {
 } // namespace
 
 std::optional<Biquad> Design_Band(Band_Type type, double freq, double gainDb, double q) {
-    if (!Below_Nyquist(freq) || !(q > 0) || !std::isfinite(q) || !std::isfinite(gainDb))
+    if (!Below_Nyquist(freq) || !(q > 0) || !std::isfinite(q))
         return std::nullopt;
     const double a = std::pow(10.0, gainDb / 40);
     const double w0 = 2 * std::numbers::pi * freq / kFilterRate;
     const double cw = std::cos(w0);
     const double alpha = std::sin(w0) / (2 * q);
     const double shelf = 2 * std::sqrt(a) * alpha;
+    std::optional<Biquad> band;
     switch (type) {
     case Band_Type::Peak:
-        return Normalised(1 + alpha * a, -2 * cw, 1 - alpha * a, 1 + alpha / a, -2 * cw, 1 - alpha / a);
+        band = Normalised(1 + alpha * a, -2 * cw, 1 - alpha * a, 1 + alpha / a, -2 * cw, 1 - alpha / a);
+        break;
     case Band_Type::Low_Shelf:
-        return Normalised(a * ((a + 1) - (a - 1) * cw + shelf), 2 * a * ((a - 1) - (a + 1) * cw),
+        band = Normalised(a * ((a + 1) - (a - 1) * cw + shelf), 2 * a * ((a - 1) - (a + 1) * cw),
                           a * ((a + 1) - (a - 1) * cw - shelf), (a + 1) + (a - 1) * cw + shelf,
                           -2 * ((a - 1) + (a + 1) * cw), (a + 1) + (a - 1) * cw - shelf);
+        break;
     case Band_Type::High_Shelf:
-        return Normalised(a * ((a + 1) + (a - 1) * cw + shelf), -2 * a * ((a - 1) + (a + 1) * cw),
+        band = Normalised(a * ((a + 1) + (a - 1) * cw + shelf), -2 * a * ((a - 1) + (a + 1) * cw),
                           a * ((a + 1) + (a - 1) * cw - shelf), (a + 1) - (a - 1) * cw + shelf,
                           2 * ((a - 1) - (a + 1) * cw), (a + 1) - (a - 1) * cw - shelf);
+        break;
     }
-    return std::nullopt;
+    // A gain or Q so extreme that a coefficient overflows has no response to show.
+    if (!band)
+        return std::nullopt;
+    const double coefficients[] = {band->B0, band->B1, band->B2, band->A1, band->A2};
+    return All_Finite(coefficients) ? band : std::nullopt;
 }
 
 bool Design_Crossover(int type, Xover_Side side, double freq, Section_List& sections) {
@@ -201,6 +209,10 @@ VQ_WIDE_VECTORS void CResponse_Grid::Apply_Taps(std::span<const double> taps, st
     }
 }
 #pragma GCC diagnostic pop
+
+bool All_Finite(std::span<const double> values) {
+    return std::ranges::all_of(values, [](double v) { return std::isfinite(v); });
+}
 
 double Magnitude_Db(std::complex<double> h) {
     return 20 * std::log10(std::abs(h));

@@ -24,8 +24,8 @@ enum class Band_Type : int { Peak = 0, Low_Shelf = 1, High_Shelf = 2 };
 
 // The cookbook band with A = 10^(gain/40), w0 = 2 pi f / 48000, alpha = sin(w0) / (2Q);
 // the shelves take Q as given in the same alpha. Empty for a frequency not strictly
-// between 0 and Nyquist, a Q not above 0, a type outside the three, or a value that is
-// not finite.
+// between 0 and Nyquist, a Q not above 0, a type outside the three, a value that is not
+// finite, or a gain and Q so extreme that a coefficient overflows.
 std::optional<Biquad> Design_Band(Band_Type type, double freq, double gainDb, double q);
 
 // Crossover types by their index in the crossover name table: 0..5 "BW_6".."BW_48",
@@ -65,6 +65,8 @@ private:
     int m_nSize;
     std::vector<Lane_Block> m_blocks;
 };
+
+bool All_Finite(std::span<const double> values);
 
 // 20 log10 |h|; minus infinity for an exact zero.
 double Magnitude_Db(std::complex<double> h);

@@ -173,7 +173,8 @@ TEST(BandTest, RefusesFrequenciesOutsideTheBandBadQAndUnknownTypes) {
         int type;
         double freq, gain, q;
     } cases[] = {{0, 24000.0, 3, 1}, {1, 25000.0, 3, 1}, {2, 0.0, 3, 1}, {0, -50.0, 3, 1}, {0, 1000.0, 3, 0},
-                 {0, 1000.0, 3, -1}, {0, 1000.0, 3, kNaN}, {0, kNaN, 3, 1}, {0, 1000.0, kNaN, 1}, {3, 1000.0, 3, 1}};
+                 {0, 1000.0, 3, -1}, {0, 1000.0, 3, kNaN}, {0, kNaN, 3, 1}, {0, 1000.0, kNaN, 1}, {3, 1000.0, 3, 1},
+                 {1, 1000.0, 1e5, 1}, {0, 1000.0, -1e5, 1}, {2, 1000.0, 3, 1e-320}};
     for (const auto& c : cases)
         EXPECT_FALSE(Design_Band(static_cast<Band_Type>(c.type), c.freq, c.gain, c.q))
             << "type " << c.type << " at " << c.freq << " Hz, " << c.gain << " dB, Q " << c.q;
@@ -254,10 +255,14 @@ TEST(ChannelResponseTest, RefusedChainLeavesTheResponseAlone) {
     badQ.Bands[1].Q = 0.0;
     Channel_Chain badGain = Shaped_Chain();
     badGain.Gain = std::numeric_limits<double>::infinity();
+    Channel_Chain hugeGain = Shaped_Chain();
+    hugeGain.Gain = 1e4;
+    Channel_Chain badTap = Shaped_Chain();
+    badTap.Taps = {0.5, std::numeric_limits<double>::quiet_NaN(), 0.5};
     const struct {
         const Channel_Chain& chain;
         bool designable;
-    } cases[] = {{beyondNyquist, false}, {badQ, false}, {badGain, true}};
+    } cases[] = {{beyondNyquist, false}, {badQ, false}, {badGain, true}, {hugeGain, true}, {badTap, true}};
     for (const auto& c : cases) {
         Response h(grid.Size(), 7.0);
         EXPECT_FALSE(Channel_Response(c.chain, grid, h));
