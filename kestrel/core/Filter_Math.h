@@ -66,6 +66,7 @@ private:
     std::vector<Lane_Block> m_blocks;
 };
 
+// True when every value is a finite number.
 bool All_Finite(std::span<const double> values);
 
 // 20 log10 |h|; minus infinity for an exact zero.
