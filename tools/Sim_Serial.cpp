@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,12 +17,17 @@ namespace {
 // One processor's terminal. The simulator keeps the slave side open too, so the
 // terminal lives on between the manager's opens and the master never hangs up.
 struct Terminal {
-    const SimProcessor* Processor = nullptr;
+    CSim_Device* Device = nullptr;
     int Master = -1;
     int Slave = -1;
     std::string Path;
-    std::vector<std::uint8_t> Window; // the last bytes received, at most a probe's length
+    std::chrono::steady_clock::time_point LastByte;
 };
+
+// A partial frame older than this is noise: the next request starts afresh.
+constexpr auto kSilence = std::chrono::milliseconds(100);
+constexpr int kWriteWaits = 20;
+constexpr int kWriteWaitMs = 50;
 
 bool OpenTerminal(Terminal& terminal) {
     // Non-blocking: a wake-up without bytes must not stall the loop.
@@ -49,29 +55,41 @@ void CloseTerminal(Terminal& terminal) {
     }
 }
 
-// The stream has no units: the probe counts wherever its 14 bytes arrive in a row.
+// The stream has no units: a frame counts wherever its bytes arrive in a row.
 void Serve(Terminal& terminal) {
-    std::uint8_t buffer[256];
+    std::uint8_t buffer[1024];
     const ssize_t n = read(terminal.Master, buffer, sizeof buffer);
-    for (ssize_t i = 0; i < n; ++i) {
-        terminal.Window.push_back(buffer[i]);
-        if (terminal.Window.size() > sizeof DISCOVERY_PROBE.Bytes) {
-            terminal.Window.erase(terminal.Window.begin());
-        }
-        if (const auto answer = AnswerProbe(*terminal.Processor, terminal.Window.data(), terminal.Window.size())) {
-            terminal.Window.clear();
-            [[maybe_unused]] const ssize_t written = write(terminal.Master, &*answer, sizeof *answer);
+    if (n <= 0) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - terminal.LastByte > kSilence) {
+        terminal.Device->ResetStream();
+    }
+    terminal.LastByte = now;
+    const std::vector<std::uint8_t> reply = terminal.Device->OnStream({buffer, static_cast<std::size_t>(n)});
+    // A reader that takes nothing for a while loses the rest of the reply.
+    std::size_t sent = 0;
+    for (int wait = 0; sent < reply.size() && wait < kWriteWaits; ++wait) {
+        const ssize_t written = write(terminal.Master, reply.data() + sent, reply.size() - sent);
+        if (written > 0) {
+            sent += static_cast<std::size_t>(written);
+        } else if (errno == EAGAIN || errno == EINTR) {
+            pollfd fd{terminal.Master, POLLOUT, 0};
+            poll(&fd, 1, kWriteWaitMs);
+        } else {
+            break;
         }
     }
 }
 
 } // namespace
 
-int RunSerial(const std::vector<SimProcessor>& processors, int stopFd) {
-    std::vector<Terminal> terminals(processors.size());
+int RunSerial(const std::vector<std::unique_ptr<CSim_Device>>& devices, int stopFd) {
+    std::vector<Terminal> terminals(devices.size());
     int status = 0;
-    for (std::size_t i = 0; i < processors.size() && status == 0; ++i) {
-        terminals[i].Processor = &processors[i];
+    for (std::size_t i = 0; i < devices.size() && status == 0; ++i) {
+        terminals[i].Device = devices[i].get();
         if (!OpenTerminal(terminals[i])) {
             std::fprintf(stderr, "procsim: cannot make a pseudo-terminal: %s\n", std::strerror(errno));
             status = 1;

@@ -65,7 +65,9 @@ platform::DialogTemplate CardTemplate() {
                 {IDC_CARD_LINK, "BUTTON", "未连接", kButton, 81, 31, 33, 14},
                 {IDC_CARD_CLOSE, "BUTTON", "", kButton, 103, 6, 12, 11},
                 {IDC_CARD_MUTE, "BUTTON", "", kButton, 103, 18, 11, 10},
-                {IDC_CARD_SLIDER, "STATIC", "", kChild | SS_NOTIFY, 9, 50, 63, 11},
+                // Its bitmaps make it 19 pixels tall: level with the number box it ends
+                // above the frame's bottom line.
+                {IDC_CARD_SLIDER, "STATIC", "", kChild | SS_NOTIFY, 9, 48, 63, 11},
                 {IDC_CARD_LEVEL, "EDIT", "", kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 81, 48, 33, 12},
             }};
 }

@@ -29,7 +29,7 @@ protected:
         main.Create("CardLinkTestMain", "", WS_POPUP, CRect(0, 0, 400, 600), nullptr, 0);
         area.Create(&main, CRect(4, 4, 195, 596));
         area.AddCard(&device.GetCard(), IDD_DEVICE_CARD, 4, 4);
-        device.Bind();
+        device.Bind(CPoint(200, 40));
         device.GetCard().SetPortLocks({&serial, &usb});
     }
     void TearDown() override {

@@ -18,6 +18,9 @@ void MouseMove(CWnd* wnd, CPoint client, UINT buttons = 0);
 void MouseDown(CWnd* wnd, CPoint client, Button button = Button::Left);
 void MouseUp(CWnd* wnd, CPoint client, Button button = Button::Left);
 void Click(CWnd* wnd, CPoint client, Button button = Button::Left);
+// A click where a person's pointer lands: at a client point of wnd, received by the
+// window that shows there (the topmost child under the point, or wnd itself).
+void ClickAt(CWnd* wnd, CPoint client, Button button = Button::Left);
 void DoubleClick(CWnd* wnd, CPoint client);
 void MouseLeave(CWnd* wnd);
 void Wheel(CWnd* wnd, CPoint client, int delta, UINT modifiers = 0);
@@ -32,6 +35,9 @@ void Focus(CWnd* wnd);
 
 // The colour of a pixel of the window's backing image.
 COLORREF Pixel(CWnd* wnd, int x, int y);
+// The colour shown at a client point of the window, its children drawn over it as on
+// the screen.
+COLORREF ShownPixel(CWnd* wnd, int x, int y);
 // Writes what the window shows to a PNG file: its backing image, or the picture of the
 // Qt editor inside an edit or a list.
 bool SaveSurface(CWnd* wnd, const std::string& path);
