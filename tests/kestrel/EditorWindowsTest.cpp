@@ -350,7 +350,7 @@ TEST_F(PresetTest, AFailedSaveKeepsTheOldPresetAndLeavesNoPartialFile) {
     }
     EXPECT_EQ(m_boxes, (std::vector<std::string>{"This preset exists. Replace it?", "Cannot save the preset.",
                                                  "Cannot save the preset."}));
-    EXPECT_EQ(ReadAll("Preset/Show.prs"), saved);
+    EXPECT_TRUE(ReadAll("Preset/Show.prs") == saved) << "the old preset changed";
     EXPECT_EQ(AllFiles(), std::vector<fs::path>{"work/Preset/Show.prs"});
     EXPECT_EQ(listed, std::vector<std::string>{"Show"});
 
