@@ -184,17 +184,7 @@ TEST(Set_Fixed_String, RandomTextsStayInsideTheFieldAndWhole) {
     }
 }
 
-struct DigitCase {
-    const char* name;
-    std::string field;
-    std::string expected;
-};
-
-void PrintTo(const DigitCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class GetDigitStringTest : public testing::TestWithParam<DigitCase> {};
+class GetDigitStringTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(GetDigitStringTest, ReadsDigitValuesAsCharacters) {
     const std::string& field = GetParam().field;
@@ -204,12 +194,12 @@ TEST_P(GetDigitStringTest, ReadsDigitValuesAsCharacters) {
 
 // A byte of 0xD0 turns into NUL and ends the text; 0xF0 turns into a space.
 INSTANTIATE_TEST_SUITE_P(Fields, GetDigitStringTest,
-                         testing::Values(DigitCase{"OneNineTwo", std::string("\x01\x09\x02", 3), "192"},
-                                         DigitCase{"Zeros", std::string(4, '\0'), "0000"},
-                                         DigitCase{"EndsAtWhatBecomesNul", std::string("\x01\xD0\x02", 3), "1"},
-                                         DigitCase{"SpacesAroundTrimmed", std::string("\xF0\x05\xF0\x07\xF0", 5), "5 7"},
-                                         DigitCase{"Empty", std::string(), ""}),
-                         [](const testing::TestParamInfo<DigitCase>& info) { return info.param.name; });
+                         testing::Values(ReadCase{"OneNineTwo", std::string("\x01\x09\x02", 3), "192"},
+                                         ReadCase{"Zeros", std::string(4, '\0'), "0000"},
+                                         ReadCase{"EndsAtWhatBecomesNul", std::string("\x01\xD0\x02", 3), "1"},
+                                         ReadCase{"SpacesAroundTrimmed", std::string("\xF0\x05\xF0\x07\xF0", 5), "5 7"},
+                                         ReadCase{"Empty", std::string(), ""}),
+                         [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(Set_Digit_String, StoresTheCharactersAsTheyAreThenSpaces) {
     FieldBuffer buffer;
