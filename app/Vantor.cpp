@@ -3,6 +3,7 @@
 #include "CH9326.h"
 #include "MyClass.h"
 #include "VantorDlg.h"
+#include "platform/Quit_Signals.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ BOOL CVantorApp::InitInstance() {
     // The link buttons of the cards draw with GDI+.
     Gdiplus::GdiplusStartupInput input;
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
+    // SIGTERM and SIGINT close the main window as its close button does, so the
+    // workers stop and the devices close; the handling lasts until the window is gone.
+    const platform::CQuit_Signals quitSignals;
     CVantorDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();

@@ -94,7 +94,7 @@ int EditorState::OpenLink(const std::string& address, CColorButton* button) {
     CloseLink();
     m_pLinkButton = button;
     if (!m_pPanel || !m_link.Open(m_data, address)) return 0;
-    m_data.Online = 1;
+    SetOnline(m_data, true);
     m_pPanel->SetTimer(CEditor_Panel::kLinkTimer, CEditor_Panel::kLinkCheckMs);
     SendCard(WM_LINK_STATE, 1);
     RefreshPanel();
@@ -114,7 +114,7 @@ void EditorState::CheckLink() {
 
 void EditorState::LinkLost() {
     if (m_pPanel) m_pPanel->KillTimer(CEditor_Panel::kLinkTimer);
-    m_data.Online = 0;
+    SetOnline(m_data, false);
     MarkLinkButtonInactive(m_pLinkButton);
     SendCard(WM_LINK_STATE, 0);
     RefreshPanel();

@@ -8,6 +8,7 @@
 #include "platform/App.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -166,6 +167,10 @@ void Focus(CWnd* wnd) {
     Activate(wnd);
     wnd->m_hWnd->widget->setFocus(Qt::MouseFocusReason);
     ProcessPendingEvents();
+}
+
+void SetClipboardText(const std::string& text) {
+    QApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 COLORREF Pixel(CWnd* wnd, int x, int y) {

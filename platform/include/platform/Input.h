@@ -32,6 +32,9 @@ void KeyUp(CWnd* wnd, UINT vk, UINT modifiers = 0);
 void Type(CWnd* wnd, const std::string& text);
 // Moves the keyboard focus as a click or the Tab key would.
 void Focus(CWnd* wnd);
+// Puts the text on the clipboard, as copying it in another program would; Ctrl+V
+// pastes it.
+void SetClipboardText(const std::string& text);
 
 // The colour of a pixel of the window's backing image.
 COLORREF Pixel(CWnd* wnd, int x, int y);
