@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::string_view kLockPrefix = "LCK..";
 constexpr std::size_t kLockTextMax = 64;
+constexpr long kPidLimit = 4L * 1024 * 1024; // PID_MAX_LIMIT of 64-bit kernels
 
 bool IsNumber(const char* text) {
     return *text != '\0' && std::all_of(text, text + std::strlen(text), [](char c) { return c >= '0' && c <= '9'; });
@@ -59,16 +60,18 @@ bool HasDeviceOpen(int procFolder, const char* pid, dev_t device) {
 enum class LockState { None, Stale, Held };
 
 // The owner's process id: ten characters of text as a rule, four binary bytes in
-// old files. 0 when the content says neither.
+// old files. 0 when the content says neither: no process id passes the kernel's
+// limit, which also tells four letters of text from a binary number.
 pid_t ParseOwner(const char* text, std::size_t length) {
+    const auto owner = [](long pid) { return pid > 0 && pid <= kPidLimit ? static_cast<pid_t>(pid) : 0; };
     char* end = nullptr;
     const long pid = std::strtol(text, &end, 10);
     const char* rest = end;
-    if (end != text && pid > 0 && std::all_of(rest, text + length, [](char c) { return c == '\n' || c == ' '; }))
-        return static_cast<pid_t>(pid);
+    if (end != text && std::all_of(rest, text + length, [](char c) { return c == '\n' || c == ' '; }))
+        return owner(pid);
     std::int32_t binary = 0;
     if (length == sizeof binary) std::memcpy(&binary, text, sizeof binary);
-    return binary > 0 ? binary : 0;
+    return owner(binary);
 }
 
 // A lock file that cannot be read or understood is taken to be held: another
