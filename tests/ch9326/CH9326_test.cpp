@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -252,20 +253,25 @@ TEST_F(CH9326Test, FailureOptions) {
 
 // hidapi's own state does not survive two threads listing devices at once; the
 // library lets one call in at a time, whoever calls.
-TEST_F(CH9326Test, TwoThreadsListingAndOpeningAtOnceAreSafe) {
+TEST_F(CH9326Test, ThreadsListingAndOpeningAtOnceAreSafe) {
     const CH9326SimBridge bridge = MakeSimBridge(m_hall);
     CH9326SimInstall(&bridge);
-    const auto listAndOpen = [this] {
-        for (int i = 0; i < 100; ++i) {
-            EXPECT_EQ(ListPaths().size(), m_realDevices + 1);
-            const CH9326_HANDLE handle = OpenSim(0);
+    constexpr int kThreads = 4;
+    std::latch start(kThreads);
+    const auto listAndOpen = [&] {
+        start.arrive_and_wait();
+        for (int i = 0; i < 300; ++i) {
+            char path[1024];
+            EXPECT_TRUE(CH9326GetDevicePath(m_realDevices, path, sizeof path));
+            const CH9326_HANDLE handle = CH9326OpenDevicePath("SIM:0", CH9326_OPEN_READ_WRITE);
             EXPECT_NE(handle, CH9326_INVALID_HANDLE);
             CH9326CloseDevice(handle);
         }
     };
-    std::thread other(listAndOpen);
+    std::vector<std::thread> threads;
+    for (int t = 1; t < kThreads; ++t) threads.emplace_back(listAndOpen);
     listAndOpen();
-    other.join();
+    for (std::thread& thread : threads) thread.join();
 }
 
 TEST_F(CH9326Test, OpenRefusesUnknownPathsAndModes) {
