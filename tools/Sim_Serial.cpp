@@ -14,13 +14,18 @@
 
 namespace {
 
-// One processor's terminal. The simulator keeps the slave side open too, so the
-// terminal lives on between the manager's opens and the master never hangs up.
+// How long a terminal nobody has open is left before it is looked at again.
+constexpr int kHangUpRetryMs = 10;
+
+// One processor's terminal. The simulator holds only the master, as a serial
+// device does not hold its own port: a port some process holds open counts as
+// in use and is not probed. While nobody has the slave open, the master
+// reports a hang-up; the terminal is then looked at every kHangUpRetryMs.
 struct Terminal {
     CSim_Device* Device = nullptr;
     int Master = -1;
-    int Slave = -1;
     std::string Path;
+    bool HungUp = false;
     std::chrono::steady_clock::time_point LastByte;
 };
 
@@ -38,20 +43,21 @@ bool OpenTerminal(Terminal& terminal) {
         return false;
     }
     terminal.Path = path;
-    terminal.Slave = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Raw from the start; the terminal keeps its settings between the manager's opens.
+    const int slave = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios tio{};
-    if (terminal.Slave < 0 || tcgetattr(terminal.Slave, &tio) != 0) {
+    if (slave < 0 || tcgetattr(slave, &tio) != 0) {
         return false;
     }
     cfmakeraw(&tio);
-    return tcsetattr(terminal.Slave, TCSANOW, &tio) == 0;
+    const bool raw = tcsetattr(slave, TCSANOW, &tio) == 0;
+    close(slave);
+    return raw;
 }
 
 void CloseTerminal(Terminal& terminal) {
-    for (const int fd : {terminal.Slave, terminal.Master}) {
-        if (fd >= 0) {
-            close(fd);
-        }
+    if (terminal.Master >= 0) {
+        close(terminal.Master);
     }
 }
 
@@ -83,6 +89,32 @@ void Serve(Terminal& terminal) {
     }
 }
 
+// A hung-up terminal is left out of one wait and looked at again after it.
+void ServeAll(std::vector<Terminal>& terminals, int stopFd) {
+    std::vector<pollfd> fds(terminals.size() + 1);
+    for (;;) {
+        fds[0] = {stopFd, POLLIN, 0};
+        bool anyHungUp = false;
+        for (std::size_t i = 0; i < terminals.size(); ++i) {
+            fds[i + 1] = {terminals[i].HungUp ? -1 : terminals[i].Master, POLLIN, 0};
+            anyHungUp = anyHungUp || terminals[i].HungUp;
+        }
+        if (poll(fds.data(), fds.size(), anyHungUp ? kHangUpRetryMs : -1) < 0 && errno != EINTR) {
+            return;
+        }
+        if (fds[0].revents != 0) {
+            return;
+        }
+        for (std::size_t i = 0; i < terminals.size(); ++i) {
+            Terminal& terminal = terminals[i];
+            if (fds[i + 1].revents & POLLIN) {
+                Serve(terminal);
+            }
+            terminal.HungUp = !terminal.HungUp && (fds[i + 1].revents & (POLLIN | POLLHUP)) == POLLHUP;
+        }
+    }
+}
+
 } // namespace
 
 int RunSerial(const std::vector<std::unique_ptr<CSim_Device>>& devices, int stopFd) {
@@ -100,17 +132,7 @@ int RunSerial(const std::vector<std::unique_ptr<CSim_Device>>& devices, int stop
             std::printf("procsim: serial %s\n", terminal.Path.c_str());
         }
         std::fflush(stdout);
-        std::vector<pollfd> fds{{stopFd, POLLIN, 0}};
-        for (const Terminal& terminal : terminals) {
-            fds.push_back({terminal.Master, POLLIN, 0});
-        }
-        while ((poll(fds.data(), fds.size(), -1) >= 0 || errno == EINTR) && fds[0].revents == 0) {
-            for (std::size_t i = 1; i < fds.size(); ++i) {
-                if (fds[i].revents & POLLIN) {
-                    Serve(terminals[i - 1]);
-                }
-            }
-        }
+        ServeAll(terminals, stopFd);
     }
     for (Terminal& terminal : terminals) {
         CloseTerminal(terminal);
