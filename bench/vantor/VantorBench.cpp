@@ -13,6 +13,8 @@
 // Usage: VantorBench [--only discovery|cards|idle] [--timeout SECONDS]
 #include "FoundDevice.h"
 #include "Main_Window.h"
+#include "ProcsimProcess.h"
+#include "ResidentSet.h"
 #include "VantorDlg.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
@@ -20,8 +22,6 @@
 #include "platform/UiHooks.h"
 #include "vantor/VantorResources.h"
 
-#include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,7 +33,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -54,15 +53,6 @@ constexpr double kIdleBudgetPercent = 1;
 constexpr double kLastCardTargetRatio = 2;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
 
 double CpuSeconds() {
     rusage usage{};
@@ -110,51 +100,18 @@ private:
     Clock::duration m_longest{};
 };
 
-// procsim playing `count` processors on 127.0.0.1:port, until destroyed.
-class CProcsim {
-public:
-    CProcsim(int count, int port) {
-        std::vector<std::string> args{PROCSIM_PATH, "--bind", "127.0.0.1", "--port", std::to_string(port)};
-        for (int i = 0; i < count; ++i) {
-            char device[96];
-            std::snprintf(device, sizeof device, "id=0A0B0C%06X,model=2,ip=10.%d.%d.%d,name=P%d", i, (i >> 16) & 255,
-                          (i >> 8) & 255, i & 255, i);
-            args.emplace_back("--device");
-            args.emplace_back(device);
-        }
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        // Ready once it prints that it listens.
-        char c = 0;
-        pollfd fd{out[0], POLLIN, 0};
-        while (poll(&fd, 1, 10000) == 1 && read(out[0], &c, 1) == 1 && c != '\n') {
-        }
-        m_out = out[0];
+// procsim's arguments for `count` processors on 127.0.0.1:port.
+std::vector<std::string> ProcsimArguments(int count, int port) {
+    std::vector<std::string> args{"--bind", "127.0.0.1", "--port", std::to_string(port)};
+    for (int i = 0; i < count; ++i) {
+        char device[96];
+        std::snprintf(device, sizeof device, "id=0A0B0C%06X,model=2,ip=10.%d.%d.%d,name=P%d", i, (i >> 16) & 255,
+                      (i >> 8) & 255, i & 255, i);
+        args.emplace_back("--device");
+        args.emplace_back(device);
     }
-    ~CProcsim() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0) close(m_out);
-    }
-    CProcsim(const CProcsim&) = delete;
-    CProcsim& operator=(const CProcsim&) = delete;
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-};
+    return args;
+}
 
 // Runs body while the main window's modal loop runs, then closes the window.
 void WithMainWindow(CVantorDlg& dlg, const std::function<void()>& body) {
@@ -171,7 +128,8 @@ const SerachPort::PortLister kNoSerialPorts = [](std::vector<SerialPortInfo>& li
 
 void Discovery(int count, Clock::duration timeout) {
     const int port = 18234;
-    CProcsim procsim(count, port);
+    CProcsim procsim(ProcsimArguments(count, port));
+    procsim.ReadLine();  // it listens
     CVantorDlg dlg(platform::Ipv4Endpoint{{127, 0, 0, 1}, static_cast<WORD>(port)}, kNoSerialPorts);
     WithMainWindow(dlg, [&] {
         // The window's initialisation has sent the first probe.
@@ -244,9 +202,9 @@ void Cards(int count) {
     });
 }
 
-// No processors and the machine's own serial ports.
-void Idle(Clock::duration span) {
-    CVantorDlg dlg;
+// No processors; the machine's own serial ports, or none (what the rest costs).
+void Idle(Clock::duration span, bool machinePorts) {
+    CVantorDlg dlg(UDP_Prot::DEFAULT_DESTINATION, machinePorts ? SerachPort::PortLister{} : kNoSerialPorts);
     WithMainWindow(dlg, [&] {
         Pump(2s, [] { return false; });  // the workers' first passes
         const double cpuBefore = CpuSeconds();
@@ -257,7 +215,8 @@ void Idle(Clock::duration span) {
             std::this_thread::sleep_for(10ms);
         }
         const double share = 100 * (CpuSeconds() - cpuBefore) / std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("idle: %.2f %% of a core over %.0f s (%.2f of %g %%)\n", share,
+        std::printf("idle, %s: %.2f %% of a core over %.0f s (%.2f of %g %%)\n",
+                    machinePorts ? "the machine's serial ports" : "no serial ports", share,
                     std::chrono::duration<double>(span).count(), share / kIdleBudgetPercent, kIdleBudgetPercent);
     });
 }
@@ -300,7 +259,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "discovery") {
         for (int count : {1, 100, 500}) Discovery(count, std::chrono::seconds(timeout));
     }
-    if (only.empty() || only == "idle") Idle(10s);
+    if (only.empty() || only == "idle") {
+        Idle(10s, true);
+        Idle(10s, false);
+    }
     Gdiplus::GdiplusShutdown(gdiplus);
     platform::ShutdownApplication();
     std::filesystem::current_path("/");

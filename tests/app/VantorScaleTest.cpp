@@ -2,11 +2,11 @@
 // without freezing the window, the device table stops at its limit, and a
 // device stays cheap until its editor is shown.
 #include "MainWindowFixture.h"
+#include "ResidentSet.h"
 
 #include "Device_Fields.h"
 #include "platform/GdiPlus.h"
 
-#include <fstream>
 #include <thread>
 
 using namespace platform;
@@ -54,15 +54,6 @@ protected:
 private:
     const CDeviceS& m_devices;
 };
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
 
 class VenueScaleTest : public DevicesTest {};
 
