@@ -2,8 +2,9 @@
 //  - discovery: 1, 100 and 500 processors played by procsim on loopback; the time
 //    from the first probe until the last card exists, the memory each device adds
 //    and the longest time the window's event loop went unserved meanwhile;
-//  - cards: the cost of creating the 500th card against the 1st, and the memory of
-//    a device before and after its editor was shown;
+//  - cards: the cost of creating the 500th card against the 1st, the memory of a
+//    device before and after its editor was shown, and one hand-over of 500 new
+//    processors with the longest time the event loop went unserved;
 //  - idle: the share of one core an idle manager uses over 10 s.
 // Each figure is printed with its ratio to its target.
 //
@@ -202,6 +203,29 @@ void Cards(int count) {
     });
 }
 
+// One hand-over of `count` new processors, as a transport's search list brings
+// them: how long until the last card exists, and the longest time the event loop
+// went unserved meanwhile.
+void HandOver(int count) {
+    CVantorDlg dlg(platform::Ipv4Endpoint{{127, 0, 0, 1}, 9}, kNoSerialPorts);
+    WithMainWindow(dlg, [&] {
+        platform::ProcessPendingEvents();
+        SearchList list;
+        for (int i = 0; i < count; ++i) *list.Append() = NetworkRecord(i);
+        list.HandOver();
+        CHeartbeat heartbeat;
+        Pump(100ms, [] { return false; });
+        heartbeat.Restart();
+        const auto start = Clock::now();
+        dlg.AddFoundDevices(list);
+        Pump(10min, [&] { return dlg.Devices().GetSize() >= count; });
+        const double elapsed = Ms(Clock::now() - start);
+        std::printf("hand-over of %d processors: last card after %.0f ms; event loop unserved at most %.1f ms "
+                    "(%.2f of %g ms)\n",
+                    count, elapsed, heartbeat.LongestGapMs(), heartbeat.LongestGapMs() / kTurnBudgetMs, kTurnBudgetMs);
+    });
+}
+
 // No processors; the machine's own serial ports, or none (what the rest costs).
 void Idle(Clock::duration span, bool machinePorts) {
     CVantorDlg dlg(UDP_Prot::DEFAULT_DESTINATION, machinePorts ? SerachPort::PortLister{} : kNoSerialPorts);
@@ -241,7 +265,7 @@ int RunIsolated(char** argv) {
 int main(int argc, char** argv) {
     if (!std::getenv(kIsolatedMark)) return RunIsolated(argv);
     std::string only;
-    int timeout = 60;
+    int timeout = 30;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
         if (std::strcmp(argv[i], "--timeout") == 0) timeout = std::atoi(argv[i + 1]);
@@ -255,7 +279,10 @@ int main(int argc, char** argv) {
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR gdiplus = 0;
     Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr);
-    if (only.empty() || only == "cards") Cards(500);
+    if (only.empty() || only == "cards") {
+        Cards(500);
+        HandOver(500);
+    }
     if (only.empty() || only == "discovery") {
         for (int count : {1, 100, 500}) Discovery(count, std::chrono::seconds(timeout));
     }
