@@ -6,11 +6,13 @@
 #include "Language_Text.h"
 #include "Main_Window.h"
 #include "platform/App.h"
+#include "platform/Clock.h"
 #include "platform/WindowDC.h"
 #include "vantor/VantorResources.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -81,6 +83,15 @@ void EnsureWorkingFolders() {
             std::filesystem::create_directory(name, error);
         }
     }
+}
+
+// The first processor left out of a full device table in this run is told of once.
+void ReportTableFull() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr, "Vantor: the device table is full (%d devices); further processors are not added\n",
+                 CDeviceS::MAX_DEVICES);
 }
 
 }  // namespace
@@ -187,6 +198,10 @@ LRESULT CVantorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SEARCH_RESULT: return OnSearchResult(wParam);
     case WM_DEVICE_REMOVE: return OnDeviceRemove(reinterpret_cast<CDevice*>(wParam));
     case WM_DEVICE_SELECT: return OnDeviceSelect(reinterpret_cast<CDevice*>(wParam));
+    case WM_FOUND_DEVICES_PENDING:
+        m_bPendingPosted = false;
+        AddPendingFoundDevices();
+        return 1;
     default: return CDialog::WindowProc(message, wParam, lParam);
     }
 }
@@ -211,9 +226,44 @@ LRESULT CVantorDlg::OnSearchResult(WPARAM kind) {
     return 1;
 }
 
+// The records are copied: their list is cleared by its transport once the handler
+// returns, and devices are removed meanwhile without touching what waits here.
 void CVantorDlg::AddFoundDevices(const SearchList& list) {
     for (std::size_t i = 0; i < list.GetCount(); ++i) {
-        if (const FoundDeviceRecord* record = list.GetAt(i)) AddFoundDevice(*record);
+        const FoundDeviceRecord* record = list.GetAt(i);
+        if (!record || IsKnownOrPending(*record)) continue;
+        if (HasRoomForFound()) {
+            m_pendingFound.push_back(*record);
+        } else {
+            ReportTableFull();
+        }
+    }
+    AddPendingFoundDevices();
+}
+
+bool CVantorDlg::IsKnownOrPending(const FoundDeviceRecord& record) const {
+    return m_devices.FindDevice(record) ||
+           std::any_of(m_pendingFound.begin(), m_pendingFound.end(),
+                       [&](const FoundDeviceRecord& pending) { return pending.Info.IsSameDevice(record.Info); });
+}
+
+bool CVantorDlg::HasRoomForFound() const {
+    return m_devices.GetSize() + static_cast<int>(m_pendingFound.size()) < CDeviceS::MAX_DEVICES;
+}
+
+// At least one device per turn, then as many as the budget allows; the rest waits
+// for a message of its own behind whatever the queue holds by then.
+void CVantorDlg::AddPendingFoundDevices() {
+    const std::uint64_t start = platform::ClockNow();
+    while (!m_pendingFound.empty()) {
+        const FoundDeviceRecord record = m_pendingFound.front();
+        m_pendingFound.pop_front();
+        AddFoundDevice(record);
+        if (platform::ClockNow() - start >= FOUND_DEVICES_BUDGET_MS) break;
+    }
+    if (!m_pendingFound.empty() && !m_bPendingPosted) {
+        m_bPendingPosted = true;
+        PostMessage(WM_FOUND_DEVICES_PENDING);
     }
 }
 
@@ -258,6 +308,7 @@ void CVantorDlg::ShowNewDevice() {
 
 // Not selected: its editor stays hidden until its card is clicked.
 void CVantorDlg::AddDemoDevice(std::uint16_t model) {
+    if (m_devices.IsFull()) return;
     NewDevice();
     m_pNewDevice->GetEditor().SetMachine_Type(model);
     m_devices.AddDevice(m_pNewDevice);
@@ -268,6 +319,10 @@ void CVantorDlg::AddDemoDevice(std::uint16_t model) {
 // change nothing of the known device.
 void CVantorDlg::AddFoundDevice(const FoundDeviceRecord& record) {
     if (m_devices.FindDevice(record)) return;
+    if (m_devices.IsFull()) {
+        ReportTableFull();
+        return;
+    }
     NewDevice();
     DeviceData& data = *m_pNewDevice->GetData();
     data.Found = 1;

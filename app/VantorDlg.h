@@ -15,8 +15,11 @@
 #include "platform/Menu.h"
 
 #include <cstdint>
+#include <deque>
 
 constexpr UINT_PTR TIMER_NETWORK_POLL = 13;
+// Posted to the main window itself: make the next found devices still waiting.
+constexpr UINT WM_FOUND_DEVICES_PENDING = 0x723;
 
 class CVantorDlg : public CDialog {
 public:
@@ -38,8 +41,18 @@ public:
 
     // A device of the model (a MachineType code), bound to no processor.
     void AddDemoDevice(std::uint16_t model);
-    // A device for the record, unless its processor is known already.
+    // A device for the record, unless its processor is known already or the
+    // device table is full.
     void AddFoundDevice(const FoundDeviceRecord& record);
+    // A device for every record of a transport's search list whose processor is
+    // new, in the list's order: as many as fit in one turn's time budget now, the
+    // rest on the following turns of the event loop, so input and timers keep
+    // being served. The list is read, not kept.
+    void AddFoundDevices(const SearchList& list);
+    // Found devices still waiting to be made.
+    std::size_t PendingFoundCount() const { return m_pendingFound.size(); }
+    // The longest time one turn spends making found devices, on the layer's clock.
+    static constexpr std::uint64_t FOUND_DEVICES_BUDGET_MS = 20;
     const CMenu& DeviceMenu() const { return m_menuDevice; }
     const CMenu& GroupMenu() const { return m_menuGroup; }
     const CMenu& GroupInputMenu() const { return m_menuGroupInput; }
@@ -61,7 +74,9 @@ private:
     void LoadMenus();
     void SetTexts();
     LRESULT OnSearchResult(WPARAM kind);
-    void AddFoundDevices(const SearchList& list);
+    bool IsKnownOrPending(const FoundDeviceRecord& record) const;
+    bool HasRoomForFound() const;
+    void AddPendingFoundDevices();
     LRESULT OnDeviceRemove(CDevice* device);
     LRESULT OnDeviceSelect(CDevice* device);
     void NewDevice();
@@ -84,6 +99,8 @@ private:
     SearchUsb m_usbSearch;
     MyClass m_editor;  // the window's own editor instance, bound to no device
     CDevice* m_pNewDevice = nullptr;
+    std::deque<FoundDeviceRecord> m_pendingFound;  // copies, in the order found
+    bool m_bPendingPosted = false;
     CDevice* m_pSelected = nullptr;
     CDeviceS m_devices;
     CManage_More m_cardArea;

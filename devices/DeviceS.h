@@ -12,9 +12,13 @@ struct FoundDeviceRecord;
 
 class CDeviceS {
 public:
+    // A venue's worth; the manager adds no device past it.
+    static constexpr int MAX_DEVICES = 1024;
+
     // Appends under m_lock; the device's card learns its device.
     void AddDevice(CDevice* device);
     int GetSize() const { return static_cast<int>(m_devices.size()); }
+    bool IsFull() const { return GetSize() >= MAX_DEVICES; }
     CDevice* GetAt(int index) const { return m_devices.at(static_cast<std::size_t>(index)); }
     // The caller holds m_lock (the main window, while it destroys the device).
     void RemoveAt(int index);

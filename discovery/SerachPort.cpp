@@ -16,7 +16,10 @@ constexpr std::size_t kSerialPortWidth = sizeof FoundDeviceRecord::SerialPort;
 
 SerachPort::SerachPort(CWnd* pTarget, PortLister lister)
     : m_pTarget(pTarget),
-      m_lister(lister ? std::move(lister) : [](std::vector<SerialPortInfo>& list) { ListSerialPorts(list); }) {}
+      m_lister(lister ? std::move(lister)
+                      : [watch = std::make_shared<CSerialPortWatch>()](std::vector<SerialPortInfo>& list) {
+                            watch->List(list);
+                        }) {}
 
 SerachPort::~SerachPort() { StopSearch(); }
 

@@ -22,8 +22,8 @@ public:
     // Fills the list with the ports to probe; may throw SerialPortListError.
     using PortLister = std::function<void(std::vector<SerialPortInfo>&)>;
 
-    // `pTarget` receives the posted WM_SEARCH_RESULT. The lister is
-    // ListSerialPorts over the system's sources unless a test gives its own.
+    // `pTarget` receives the posted WM_SEARCH_RESULT. The lister is a
+    // CSerialPortWatch over the system's sources unless a test gives its own.
     explicit SerachPort(CWnd* pTarget, PortLister lister = {});
     ~SerachPort();
     SerachPort(const SerachPort&) = delete;

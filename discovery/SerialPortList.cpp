@@ -217,8 +217,14 @@ std::string SerialPortSources::GetExtraPortNames() const {
     return names ? names : "";
 }
 
-void ListSerialPorts(std::vector<SerialPortInfo>& list, const SerialPortSources& sources) {
-    list.clear();
+std::unique_ptr<platform::SerialDeviceEvents> SerialPortSources::OpenDeviceEvents() const {
+    return platform::OpenSerialDeviceEvents();
+}
+
+namespace {
+
+// The ports of the method the system's version and offer choose.
+void ListSystemPorts(std::vector<SerialPortInfo>& list, const SerialPortSources& sources) {
     platform::OsVersion version;
     unsigned long error = 0;
     if (!sources.GetOsVersion(version, error)) Raise("Could not get OS version. (err=%lx)", error);
@@ -229,8 +235,39 @@ void ListSerialPorts(std::vector<SerialPortInfo>& list, const SerialPortSources&
     } else {
         ListRegistryPorts(list, sources.GetRegistry());
     }
+}
+
+void FinishList(std::vector<SerialPortInfo>& list, const SerialPortSources& sources) {
     AddExtraPorts(list, sources.GetExtraPortNames());
     for (SerialPortInfo& entry : list) CompleteEntry(entry);
+}
+
+}  // namespace
+
+void ListSerialPorts(std::vector<SerialPortInfo>& list, const SerialPortSources& sources) {
+    list.clear();
+    ListSystemPorts(list, sources);
+    FinishList(list, sources);
+}
+
+CSerialPortWatch::CSerialPortWatch(std::shared_ptr<const SerialPortSources> sources) : m_sources(std::move(sources)) {}
+
+// The monitor listens before the first listing, so no change after it goes unseen.
+// A listing that fails is not kept: the next pass asks again.
+void CSerialPortWatch::List(std::vector<SerialPortInfo>& list) {
+    if (!m_bWatching) {
+        m_events = m_sources->OpenDeviceEvents();
+        m_bWatching = true;
+    }
+    if (!m_events || m_events->TakeChanges()) m_systemPorts.reset();
+    list.clear();
+    if (m_systemPorts) {
+        list = *m_systemPorts;
+    } else {
+        ListSystemPorts(list, *m_sources);
+        m_systemPorts = list;
+    }
+    FinishList(list, *m_sources);
 }
 
 bool IsSerialPortName(const std::string& name) {

@@ -13,6 +13,7 @@
 #include "platform/SerialPortSources.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,12 +42,31 @@ public:
     virtual platform::RegistryReader& GetRegistry() const;
     // The extra port names, comma-separated (VANTOR_EXTRA_SERIAL_PORTS).
     virtual std::string GetExtraPortNames() const;
+    // Changes of the system's serial devices; nullptr when nothing tells of them.
+    virtual std::unique_ptr<platform::SerialDeviceEvents> OpenDeviceEvents() const;
 };
 
 // Empties the list and fills it, one entry per port in the order the system
 // reports them, then the extra ports. Throws SerialPortListError on a failure,
 // leaving the entries found so far.
 void ListSerialPorts(std::vector<SerialPortInfo>& list, const SerialPortSources& sources = SerialPortSources());
+
+// ListSerialPorts for a worker that lists every few hundred milliseconds: the
+// system is asked again (version, method, device interfaces) only after it told
+// of a change of its serial devices, or told that it may have lost one; without
+// a monitor of those changes, every pass asks. The extra ports and the completion
+// of the entries run every pass. Same result as ListSerialPorts at every pass.
+class CSerialPortWatch {
+public:
+    explicit CSerialPortWatch(std::shared_ptr<const SerialPortSources> sources = std::make_shared<SerialPortSources>());
+    void List(std::vector<SerialPortInfo>& list);
+
+private:
+    const std::shared_ptr<const SerialPortSources> m_sources;
+    std::unique_ptr<platform::SerialDeviceEvents> m_events;
+    bool m_bWatching = false;
+    std::optional<std::vector<SerialPortInfo>> m_systemPorts;  // as the system listed them last
+};
 
 // Whether `name` names a file below the port path prefix: parts separated by
 // "/", none of them empty, "." or "..".

@@ -58,7 +58,8 @@ EditorState* EditorState::FindByBlock(const std::uint8_t* block) {
 }
 
 // The panel's left edge at x, top at y; a zero width or height fills the parent
-// to its right or bottom edge.
+// to its right or bottom edge. The panel's windows are made when the editor is
+// first shown or linked (Panel): hundreds of editors wait unseen in a venue.
 void EditorState::CreatePanel(CWnd* parent, int x, int y, int cx, int cy) {
     RegisterKestrelResources();
     DestroyPanel();
@@ -66,13 +67,21 @@ void EditorState::CreatePanel(CWnd* parent, int x, int y, int cx, int cy) {
     if (!parent || !parent->GetSafeHwnd()) return;
     CRect client;
     parent->GetClientRect(&client);
-    const CRect rect(x, y, cx > 0 ? x + cx : client.right, cy > 0 ? y + cy : client.bottom);
-    m_pPanel = std::make_unique<CEditor_Panel>(m_data, [this] { CheckLink(); });
-    m_pPanel->CreatePanel(parent, rect);
-    RefreshPanel();
+    m_rcPanel = CRect(x, y, cx > 0 ? x + cx : client.right, cy > 0 ? y + cy : client.bottom);
+    m_bPanelPlaced = true;
+}
+
+CEditor_Panel* EditorState::Panel() {
+    if (!m_pPanel && m_bPanelPlaced && m_pParent->GetSafeHwnd()) {
+        m_pPanel = std::make_unique<CEditor_Panel>(m_data, [this] { CheckLink(); });
+        m_pPanel->CreatePanel(m_pParent, m_rcPanel);
+        RefreshPanel();
+    }
+    return m_pPanel.get();
 }
 
 void EditorState::DestroyPanel() {
+    m_bPanelPlaced = false;
     if (!m_pPanel) return;
     m_pPanel->DestroyWindow();
     m_pPanel.reset();
@@ -93,7 +102,7 @@ void EditorState::RefreshPanel() {
 int EditorState::OpenLink(const std::string& address, CColorButton* button) {
     CloseLink();
     m_pLinkButton = button;
-    if (!m_pPanel || !m_link.Open(m_data, address)) return 0;
+    if (!Panel() || !m_link.Open(m_data, address)) return 0;
     SetOnline(m_data, true);
     m_pPanel->SetTimer(CEditor_Panel::kLinkTimer, CEditor_Panel::kLinkCheckMs);
     SendCard(WM_LINK_STATE, 1);

@@ -16,7 +16,10 @@ struct EditorState {
     EditorState(const EditorState&) = delete;
     EditorState& operator=(const EditorState&) = delete;
 
+    // Places the panel; its windows are made by the first Panel().
     void CreatePanel(CWnd* parent, int x, int y, int cx, int cy);
+    // The panel, made now when it was placed and is not there yet; nullptr unplaced.
+    CEditor_Panel* Panel();
     void DestroyPanel();
     void SetModel(const MachineModel& model);
     void RefreshPanel();
@@ -46,6 +49,9 @@ struct EditorState {
     CDevice_Link m_link;
 
 private:
+    CRect m_rcPanel;
+    bool m_bPanelPlaced = false;
+
     void LinkLost();
     CWnd* DialogParent() const;
     void SendCard(UINT message, LPARAM lParam);

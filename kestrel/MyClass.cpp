@@ -24,8 +24,10 @@ void MyClass::Init(CWnd* parent, int x, int y, int cx, int cy) { m_pState->Creat
 
 void MyClass::SetDevice_Dlg(CWnd* card) { m_pState->m_pCard = card; }
 
+// The panel's windows are made the first time it shows.
 void MyClass::Shwo_Window(int show) {
-    if (m_pState->m_pPanel) m_pState->m_pPanel->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    CEditor_Panel* panel = show ? m_pState->Panel() : m_pState->m_pPanel.get();
+    if (panel) panel->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 void MyClass::SetMachine_Type(std::uint16_t model) {

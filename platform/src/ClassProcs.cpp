@@ -115,7 +115,7 @@ void PaintStandardButton(HWND h, CPaintDC& dc) {
     }
     // A painter on an image starts with the application's font; the caption is drawn
     // in the control's own.
-    QPainter p(&h->surface);
+    QPainter p(&Surface(h));
     p.setFont(h->widget->font());
     const QStyle::ControlElement element = IsCheckBox(h)      ? QStyle::CE_CheckBox
                                            : IsRadioButton(h) ? QStyle::CE_RadioButton

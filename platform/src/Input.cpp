@@ -176,7 +176,7 @@ void SetClipboardText(const std::string& text) {
 COLORREF Pixel(CWnd* wnd, int x, int y) {
     ProcessPendingEvents();
     detail::PaintIfInvalid(wnd->m_hWnd);
-    const QRgb c = wnd->m_hWnd->surface.pixel(x, y);
+    const QRgb c = detail::Surface(wnd->m_hWnd).pixel(x, y);
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
@@ -192,7 +192,7 @@ bool SaveSurface(CWnd* wnd, const std::string& path) {
     // An edit or a list shows its Qt editor, which covers the backing image.
     if (h->inner) return h->inner->grab().save(QString::fromStdString(path), "PNG");
     detail::PaintIfInvalid(h);
-    return h->surface.save(QString::fromStdString(path), "PNG");
+    return detail::Surface(h).save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace platform::input

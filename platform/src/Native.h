@@ -68,9 +68,12 @@ bool DispatchQueued(const MSG& msg);
 void PushCurrentMessage(const MSG& msg);
 void PopCurrentMessage();
 
-// The backing image: client-sized, Format_RGB32. Every DC of the window draws here;
-// the screen only shows it.
+// The backing image: client-sized, Format_RGB32, made when something first draws on
+// the window (its paint or a DC outside it). Every DC of the window draws here; the
+// screen only shows it. A hidden window gives its image back (ReleaseSurface), and a
+// window whose painting is all Qt's (an edit, a list) never has one.
 QImage& Surface(HWND hWnd);
+void ReleaseSurface(HWND hWnd);
 void SurfaceDrawn(HWND hWnd);
 bool BeginPaintState(HWND hWnd);
 COLORREF BackgroundColor(HWND hWnd);

@@ -2,7 +2,9 @@
 #include "platform/SerialPortSources.h"
 
 #include <libudev.h>
+#include <poll.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -107,7 +109,55 @@ std::vector<SerialInterface> ScanInterfaces(udev* context, udev_enumerate* enume
     return interfaces;
 }
 
+// Present once the udev daemon runs; without it its events never come.
+constexpr char kUdevControl[] = "/run/udev/control";
+
+class CUdevDeviceEvents : public SerialDeviceEvents {
+public:
+    CUdevDeviceEvents(udev* context, udev_monitor* monitor) : m_context(context), m_monitor(monitor) {}
+    ~CUdevDeviceEvents() override {
+        udev_monitor_unref(m_monitor);
+        udev_unref(m_context);
+    }
+    CUdevDeviceEvents(const CUdevDeviceEvents&) = delete;
+    CUdevDeviceEvents& operator=(const CUdevDeviceEvents&) = delete;
+
+    bool TakeChanges() override {
+        bool changed = false;
+        pollfd ready{udev_monitor_get_fd(m_monitor), POLLIN, 0};
+        while (poll(&ready, 1, 0) > 0) {
+            if (ready.revents & (POLLERR | POLLNVAL)) return true;
+            errno = 0;
+            udev_device* device = udev_monitor_receive_device(m_monitor);
+            if (device) {
+                udev_device_unref(device);
+                changed = true;
+            } else if (errno != EAGAIN && errno != 0) {
+                return true;  // lost events (ENOBUFS) or a broken monitor: list anew
+            }
+        }
+        return changed;
+    }
+
+private:
+    udev* m_context;
+    udev_monitor* m_monitor;
+};
+
 }  // namespace
+
+std::unique_ptr<SerialDeviceEvents> OpenSerialDeviceEvents() {
+    udev* context = udev_new();
+    if (!context) return nullptr;
+    udev_monitor* monitor = udev_monitor_new_from_netlink(context, access(kUdevControl, F_OK) == 0 ? "udev" : "kernel");
+    if (monitor && udev_monitor_filter_add_match_subsystem_devtype(monitor, "tty", nullptr) >= 0 &&
+        udev_monitor_enable_receiving(monitor) >= 0) {
+        return std::make_unique<CUdevDeviceEvents>(context, monitor);
+    }
+    if (monitor) udev_monitor_unref(monitor);
+    udev_unref(context);
+    return nullptr;
+}
 
 bool GetOsVersion(OsVersion& version, unsigned long& error) {
     utsname names{};

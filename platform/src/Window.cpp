@@ -113,9 +113,6 @@ HWND CreateNative(CWnd* wnd, WindowKind kind, const std::string& text, DWORD sty
     if (kind == WindowKind::Button && (style & BS_TYPEMASK) == BS_GROUPBOX) {
         h->widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    h->surface = QImage(QSize(std::max(1, rect.Width()), std::max(1, rect.Height())), QImage::Format_RGB32);
-    const COLORREF bg = BackgroundColor(h);
-    h->surface.fill(QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
     h->widget->setGeometry(rect.left, rect.top, std::max(1, rect.Width()), std::max(1, rect.Height()));
     Register(h);
     wnd->m_hWnd = h;
@@ -159,7 +156,23 @@ bool IsValid(HWND h) {
     return g_registry.count(h) != 0;
 }
 
-QImage& Surface(HWND h) { return h->surface; }
+// Made on first use, as large as the window is now, in the window's background colour.
+QImage& Surface(HWND h) {
+    if (h->surface.isNull()) {
+        h->surface = QImage(h->widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        const COLORREF bg = BackgroundColor(h);
+        h->surface.fill(QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
+    }
+    return h->surface;
+}
+
+// What was drawn is gone with the image: the window paints itself anew, erased,
+// when it shows again.
+void ReleaseSurface(HWND h) {
+    h->surface = QImage();
+    h->invalid = true;
+    h->eraseNeeded = true;
+}
 
 void SurfaceDrawn(HWND h) {
     if (IsValid(h)) h->widget->update();

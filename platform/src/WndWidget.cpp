@@ -29,6 +29,7 @@ bool WndWidget::event(QEvent* e) {
     // on to the parent windows.
     const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
     if (key && m_hWnd && m_hWnd->inner) return true;
+    if (m_hWnd && e->type() == QEvent::Hide) platform::detail::ReleaseSurface(m_hWnd);
     if (m_hWnd && platform::detail::TranslateEvent(m_hWnd, e)) return true;
     return QWidget::event(e);
 }
@@ -51,13 +52,19 @@ void WndWidget::paintEvent(QPaintEvent*) {
     platform::detail::PaintIfInvalid(m_hWnd);
     if (!m_hWnd) return;
     QPainter p(this);
-    p.drawImage(0, 0, m_hWnd->surface);
+    if (!m_hWnd->surface.isNull()) {
+        p.drawImage(0, 0, m_hWnd->surface);
+        return;
+    }
+    // Nothing drawn on the window yet (or all of it is Qt's editor): its background.
+    const COLORREF bg = platform::detail::BackgroundColor(m_hWnd);
+    p.fillRect(rect(), QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
 }
 
 void WndWidget::resizeEvent(QResizeEvent*) {
     if (!m_hWnd) return;
     QImage& surface = m_hWnd->surface;
-    if (surface.size() != size()) {
+    if (!surface.isNull() && surface.size() != size()) {
         QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         const COLORREF bg = platform::detail::BackgroundColor(m_hWnd);
         grown.fill(QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));

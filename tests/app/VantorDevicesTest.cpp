@@ -240,7 +240,7 @@ TEST_F(DevicesTest, AClickSelectsOneCardAtATimeAndClosingTheSelectedLeavesNoneSe
         ChooseFromMenu(dlg, IDC_BTN_DEVICE, 2521);
         CDevice* first = dlg.Devices().GetAt(0);
         CDevice* second = dlg.Devices().GetAt(1);
-        EXPECT_FALSE(Panel(dlg)->IsWindowVisible());
+        EXPECT_EQ(Panel(dlg), nullptr);  // editors' windows are made on their first selection
         ClickCard(first->GetCard());
         EXPECT_EQ(dlg.SelectedDevice(), first);
         EXPECT_TRUE(Panel(dlg)->IsWindowVisible());  // the first device's panel

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,26 @@ private:
     bool& m_bReleased;
 };
 
+// Changes told by a test: each pass takes what was told since the last one.
+struct FakeEvents {
+    int Waiting = 0;
+    bool Lost = false;
+};
+
+class CFakeDeviceEvents : public platform::SerialDeviceEvents {
+public:
+    explicit CFakeDeviceEvents(std::shared_ptr<FakeEvents> events) : m_events(std::move(events)) {}
+    bool TakeChanges() override {
+        const bool changed = m_events->Waiting > 0 || m_events->Lost;
+        m_events->Waiting = 0;
+        m_events->Lost = false;
+        return changed;
+    }
+
+private:
+    std::shared_ptr<FakeEvents> m_events;
+};
+
 class CFakeSources : public SerialPortSources {
 public:
     platform::OsVersion Version{6, 1, true};
@@ -70,6 +91,8 @@ public:
     mutable bool bSetReleased = false;
     mutable platform::MemoryRegistry Registry;
     std::string ExtraNames;
+    std::shared_ptr<FakeEvents> Events;  // none: nothing tells of changes
+    mutable int SetsOpened = 0;
 
     bool GetOsVersion(platform::OsVersion& version, unsigned long& error) const override {
         if (VersionError) error = *VersionError;
@@ -78,6 +101,7 @@ public:
     }
     bool HasDeviceInterfaces() const override { return InterfacesWork; }
     std::unique_ptr<SerialInterfaceSet> OpenInterfaceSet(unsigned long& error) const override {
+        ++SetsOpened;
         if (SetError) {
             error = *SetError;
             return nullptr;
@@ -89,6 +113,9 @@ public:
     }
     platform::RegistryReader& GetRegistry() const override { return Registry; }
     std::string GetExtraPortNames() const override { return ExtraNames; }
+    std::unique_ptr<platform::SerialDeviceEvents> OpenDeviceEvents() const override {
+        return Events ? std::make_unique<CFakeDeviceEvents>(Events) : nullptr;
+    }
 };
 
 struct Expected {
@@ -307,6 +334,98 @@ TEST(SerialPortListTest, PortNamesStayBelowTheDeviceFolder) {
     for (const char* name : {"ttyS0", "pts/3", "serial/by-id/usb-1"}) EXPECT_TRUE(IsSerialPortName(name)) << name;
     for (const char* name : {"", "/ttyS0", "../etc/passwd", "pts/../../x", "pts//3", "pts/", "./ttyS0"}) {
         EXPECT_FALSE(IsSerialPortName(name)) << name;
+    }
+}
+
+// The watch's list against the full listing's, entry by entry.
+void ExpectSameList(const std::vector<SerialPortInfo>& watched, const std::vector<SerialPortInfo>& full) {
+    ASSERT_EQ(watched.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        EXPECT_EQ(watched[i].DevicePath, full[i].DevicePath) << i;
+        EXPECT_EQ(watched[i].DisplayName, full[i].DisplayName) << i;
+        EXPECT_EQ(watched[i].OnUsb, full[i].OnUsb) << i;
+        EXPECT_EQ(watched[i].Description, full[i].Description) << i;
+    }
+}
+
+// The watch against the full listing, pass after pass: the system is asked again
+// only when it told of a change (or of lost events), and every pass lists the same.
+TEST(SerialPortWatchTest, AsksTheSystemOnlyAfterAChangeAndListsWhatAFullListingWould) {
+    auto sources = std::make_shared<CFakeSources>();
+    sources->Events = std::make_shared<FakeEvents>();
+    TwoPorts(*sources);
+    CSerialPortWatch watch(sources);
+    struct Pass {
+        const char* Name;
+        void (*Arrange)(CFakeSources&);
+        int SetsOpened;  // in all, after the pass
+    };
+    const Pass passes[] = {
+        {"first", [](CFakeSources&) {}, 1},
+        {"quiet", [](CFakeSources&) {}, 1},
+        {"extra port added, not a device change", [](CFakeSources& s) { s.ExtraNames = "pts/7"; }, 1},
+        {"port plugged in",
+         [](CFakeSources& s) {
+             s.Interfaces.push_back({"/sys/c", "C (ttyUSB0)", "C", "USB 1-2"});
+             ++s.Events->Waiting;
+         },
+         2},
+        {"quiet again", [](CFakeSources&) {}, 2},
+        {"port pulled",
+         [](CFakeSources& s) {
+             s.Interfaces.erase(s.Interfaces.begin());
+             s.Events->Waiting += 2;
+         },
+         3},
+        {"events lost",
+         [](CFakeSources& s) {
+             s.Interfaces.pop_back();
+             s.Events->Lost = true;
+         },
+         4},
+    };
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.Name);
+        pass.Arrange(*sources);
+        std::vector<SerialPortInfo> watched, full;
+        watch.List(watched);
+        EXPECT_EQ(sources->SetsOpened, pass.SetsOpened);
+        ListSerialPorts(full, *sources);
+        ExpectSameList(watched, full);
+        sources->SetsOpened = pass.SetsOpened;
+    }
+}
+
+// Without a monitor, or after a failed listing, the system is asked every pass.
+TEST(SerialPortWatchTest, ListsAnewWithoutAMonitorAndAfterAFailure) {
+    auto sources = std::make_shared<CFakeSources>();
+    TwoPorts(*sources);
+    CSerialPortWatch unwatched(sources);
+    std::vector<SerialPortInfo> list;
+    unwatched.List(list);
+    unwatched.List(list);
+    EXPECT_EQ(sources->SetsOpened, 2);
+
+    sources->Events = std::make_shared<FakeEvents>();
+    sources->FailPathAt = 1;
+    CSerialPortWatch watch(sources);
+    EXPECT_THROW(watch.List(list), SerialPortListError);
+    EXPECT_EQ(list.size(), 1u);  // what was found before the failure
+    sources->FailPathAt = SIZE_MAX;
+    watch.List(list);
+    EXPECT_EQ(sources->SetsOpened, 4);
+    EXPECT_EQ(list.size(), 2u);
+}
+
+// The machine's own ports, through libudev's monitor where one can be made.
+TEST(SerialPortWatchTest, TheSystemsPortsEqualTheFullListing) {
+    CSerialPortWatch watch;
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<SerialPortInfo> watched, full;
+        watch.List(watched);
+        ListSerialPorts(full);
+        SCOPED_TRACE(pass);
+        ExpectSameList(watched, full);
     }
 }
 

@@ -6,11 +6,13 @@ namespace {
 
 std::string Text(CWnd* parent, UINT id) { return parent->GetDlgItemText(static_cast<int>(id)); }
 
+// The panel's windows are made the first time it shows, not when it is bound.
 TEST_F(KestrelTest, PanelFillsTheMainWindowRightOfTheCardsAndShowsOnRequest) {
     MyClass editor;
     Bind(editor);
+    EXPECT_EQ(Panel(), nullptr);
+    editor.Shwo_Window(SW_SHOW);
     ASSERT_NE(Panel(), nullptr);
-    EXPECT_FALSE(Panel()->IsWindowVisible());
     CRect panel, main;
     Panel()->GetWindowRect(&panel);
     m_main.GetWindowRect(&main);
@@ -18,8 +20,6 @@ TEST_F(KestrelTest, PanelFillsTheMainWindowRightOfTheCardsAndShowsOnRequest) {
     EXPECT_EQ(panel.top, main.top);
     EXPECT_EQ(panel.right, main.right);
     EXPECT_EQ(panel.bottom, main.bottom);
-
-    editor.Shwo_Window(SW_SHOW);
     EXPECT_TRUE(Panel()->IsWindowVisible());
     editor.Shwo_Window(SW_HIDE);
     EXPECT_FALSE(Panel()->IsWindowVisible());

@@ -1,5 +1,6 @@
 // GDI-style drawing: device contexts, pens, brushes, fonts, bitmaps, icons, system
-// colours and metrics. Every DC draws into an image: a window's backing image or the
+// colours and metrics. Every DC draws into an image: a window's backing image (made
+// when the window is first drawn on, given back when it hides: WindowDC.h) or the
 // bitmap selected into a memory DC. Coordinates are logical (MM_TEXT: one unit is one
 // pixel, shifted by the window and viewport origins). Texts are UTF-8.
 #pragma once

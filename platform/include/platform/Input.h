@@ -36,7 +36,8 @@ void Focus(CWnd* wnd);
 // pastes it.
 void SetClipboardText(const std::string& text);
 
-// The colour of a pixel of the window's backing image.
+// The colour of a pixel of the window's backing image, painted first when the
+// window is invalid (a window without an image gets one for this).
 COLORREF Pixel(CWnd* wnd, int x, int y);
 // The colour shown at a client point of the window, its children drawn over it as on
 // the screen.

@@ -52,6 +52,21 @@ bool SerialInterfacesAvailable();
 // for ports on the USB bus.
 std::unique_ptr<SerialInterfaceSet> OpenSerialInterfaceSet(unsigned long& error);
 
+// Tells when the system's serial devices changed, so a listing can be kept until
+// then. On Linux: libudev's monitor on the tty subsystem, on udev's events where
+// udev runs (the device is then set up) and on the kernel's elsewhere.
+class SerialDeviceEvents {
+public:
+    virtual ~SerialDeviceEvents() = default;
+    // Takes every event waiting, without waiting for more. True when one came, and
+    // when events may have been lost (the monitor's queue overflowed, it failed).
+    virtual bool TakeChanges() = 0;
+};
+
+// A monitor of the system's serial devices, listening from now on; nullptr when
+// none can be made.
+std::unique_ptr<SerialDeviceEvents> OpenSerialDeviceEvents();
+
 // Reading access to a registry of keys and text values. Key 0 is the local
 // machine's root; keys are opened below an open parent and closed by the reader.
 class RegistryReader {

@@ -1,4 +1,13 @@
 // Drawing contexts of a window: they all draw into the window's backing image.
+//
+// A window has no backing image until something draws on it: its first paint, or a
+// DC taken outside a paint (GetDC, CClientDC, CWindowDC). The image is as large as
+// the window's client area and follows its size. Hiding a window gives its image
+// back (what was drawn on it is gone); shown again, the window is invalid and its
+// paint handler draws it anew on an erased background. Until a window has an image
+// the screen shows its background colour, and an edit or a list, which Qt's own
+// editor covers, never gets one. So hundreds of cards, and editors that were shown
+// once and hidden since, cost only their windows, not their pictures.
 #pragma once
 
 #include "platform/Gdi.h"

@@ -199,6 +199,30 @@ TEST_F(WindowLayer, PaintDrawsIntoTheBackingImage) {
     EXPECT_EQ(input::Pixel(&painted, 15, 15), GetSysColor(COLOR_BTNFACE));
 }
 
+// A hidden window gives its image back: what a DC drew outside the paint is gone
+// when it shows again, and its paint draws it anew on an erased background.
+TEST_F(WindowLayer, AShownAgainWindowIsPaintedAnewNotShownFromItsOldImage) {
+    class Painted : public CWnd {
+    public:
+        int m_nPaints = 0;
+        void OnPaint() override {
+            CPaintDC dc(this);
+            ++m_nPaints;
+            dc.FillSolidRect(CRect(0, 0, 10, 10), RGB(200, 10, 20));
+        }
+    } painted;
+    painted.Create("VQPaint", "", WS_CHILD | WS_VISIBLE, CRect(120, 100, 160, 140), &top, 3);
+    EXPECT_EQ(input::Pixel(&painted, 5, 5), RGB(200, 10, 20));
+    CClientDC(&painted).FillSolidRect(CRect(20, 20, 30, 30), RGB(1, 2, 3));
+    EXPECT_EQ(input::Pixel(&painted, 25, 25), RGB(1, 2, 3));
+    const int paints = painted.m_nPaints;
+    top.ShowWindow(SW_HIDE);  // its parent hidden, the child is hidden too
+    top.ShowWindow(SW_SHOW);
+    EXPECT_EQ(input::Pixel(&painted, 25, 25), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(input::Pixel(&painted, 5, 5), RGB(200, 10, 20));
+    EXPECT_EQ(painted.m_nPaints, paints + 1);
+}
+
 TEST_F(WindowLayer, OwnerDrawnButtonPaintsThroughDrawItem) {
     class Owner : public CButton {
     public:

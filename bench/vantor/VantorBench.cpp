@@ -1,0 +1,298 @@
+// The processor manager at venue scale, measured in one run:
+//  - discovery: 1, 100 and 500 processors played by procsim on loopback; the time
+//    from the first probe until the last card exists, the memory each device adds
+//    and the longest time the window's event loop went unserved meanwhile;
+//  - cards: the cost of creating the 500th card against the 1st, the memory of a
+//    device before and after its editor was shown, and one hand-over of 500 new
+//    processors with the longest time the event loop went unserved;
+//  - idle: the share of one core an idle manager uses over 10 s.
+// Each figure is printed with its ratio to its target.
+//
+// The manager broadcasts its probe, so the benchmark runs only in a network
+// namespace of its own: it starts itself again through scripts/isolated.sh.
+//
+// Usage: VantorBench [--only discovery|cards|idle] [--timeout SECONDS]
+#include "FoundDevice.h"
+#include "Main_Window.h"
+#include "ProcsimProcess.h"
+#include "ResidentSet.h"
+#include "VantorDlg.h"
+#include "platform/App.h"
+#include "platform/Clock.h"
+#include "platform/GdiPlus.h"
+#include "platform/UiHooks.h"
+#include "vantor/VantorResources.h"
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr char kIsolatedMark[] = "VQ_BENCH_ISOLATED";
+constexpr double kCardBudgetKb = 200;
+constexpr double kShownBudgetKb = 2048;
+constexpr double kTurnBudgetMs = 20;
+constexpr double kIdleBudgetPercent = 1;
+constexpr double kLastCardTargetRatio = 2;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs the window's queued work until done() or the time-out; false on time-out.
+bool Pump(Clock::duration timeout, const std::function<bool()>& done) {
+    const auto end = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() >= end) return false;
+        platform::ProcessPendingEvents();
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// A hidden window whose 1 ms timer notes every turn of the event loop that served
+// it: the longest gap is the longest time the loop was not served.
+class CHeartbeat : public CWnd {
+public:
+    CHeartbeat() {
+        Create("STATIC", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+        SetTimer(1, 1);
+        m_last = Clock::now();
+    }
+    ~CHeartbeat() override { DestroyWindow(); }
+    void Restart() {
+        m_last = Clock::now();
+        m_longest = {};
+    }
+    double LongestGapMs() const { return Ms(m_longest); }
+
+protected:
+    void OnTimer(UINT_PTR) override {
+        const auto now = Clock::now();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+private:
+    Clock::time_point m_last;
+    Clock::duration m_longest{};
+};
+
+// procsim's arguments for `count` processors on 127.0.0.1:port.
+std::vector<std::string> ProcsimArguments(int count, int port) {
+    std::vector<std::string> args{"--bind", "127.0.0.1", "--port", std::to_string(port)};
+    for (int i = 0; i < count; ++i) {
+        char device[96];
+        std::snprintf(device, sizeof device, "id=0A0B0C%06X,model=2,ip=10.%d.%d.%d,name=P%d", i, (i >> 16) & 255,
+                      (i >> 8) & 255, i & 255, i);
+        args.emplace_back("--device");
+        args.emplace_back(device);
+    }
+    return args;
+}
+
+// Runs body while the main window's modal loop runs, then closes the window.
+void WithMainWindow(CVantorDlg& dlg, const std::function<void()>& body) {
+    platform::SetModalHandler([&](CDialog& d) {
+        if (&d != &dlg) return;
+        body();
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    platform::ClearUiHooks();
+}
+
+const SerachPort::PortLister kNoSerialPorts = [](std::vector<SerialPortInfo>& list) { list.clear(); };
+
+void Discovery(int count, Clock::duration timeout) {
+    const int port = 18234;
+    CProcsim procsim(ProcsimArguments(count, port));
+    procsim.ReadLine();  // it listens
+    CVantorDlg dlg(platform::Ipv4Endpoint{{127, 0, 0, 1}, static_cast<WORD>(port)}, kNoSerialPorts);
+    WithMainWindow(dlg, [&] {
+        // The window's initialisation has sent the first probe.
+        const auto start = Clock::now();
+        const long before = ResidentKb();
+        CHeartbeat heartbeat;
+        const bool all = Pump(timeout, [&] { return dlg.Devices().GetSize() >= count; });
+        const double elapsed = Ms(Clock::now() - start);
+        const long after = ResidentKb();
+        const int found = dlg.Devices().GetSize();
+        std::printf("discovery %3d processors: %d cards%s in %.0f ms; %.0f KB per device (%.2f of %g KB); "
+                    "event loop unserved at most %.1f ms (%.2f of %g ms)\n",
+                    count, found, all ? "" : " (time-out)", elapsed,
+                    found ? double(after - before) / found : 0.0, found ? double(after - before) / found / kCardBudgetKb : 0.0,
+                    kCardBudgetKb, heartbeat.LongestGapMs(), heartbeat.LongestGapMs() / kTurnBudgetMs, kTurnBudgetMs);
+    });
+}
+
+FoundDeviceRecord NetworkRecord(int index) {
+    DeviceInfoBlock info{};
+    info.DeviceId[0] = 0x0A;
+    info.DeviceId[3] = static_cast<std::uint8_t>(index >> 16);
+    info.DeviceId[4] = static_cast<std::uint8_t>(index >> 8);
+    info.DeviceId[5] = static_cast<std::uint8_t>(index);
+    info.MachineType = 2;
+    info.IpAddress[0] = 10;
+    info.IpAddress[3] = static_cast<std::uint8_t>(index);
+    info.SetNameText("P" + std::to_string(index));
+    FoundDeviceRecord record{};
+    record.SetNetworkAnswer(MakeDiscoveryAnswer(info));
+    return record;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Cards created one by one: what each costs, and what a device weighs before and
+// after its editor was shown.
+void Cards(int count) {
+    CVantorDlg dlg(platform::Ipv4Endpoint{{127, 0, 0, 1}, 9}, kNoSerialPorts);
+    WithMainWindow(dlg, [&] {
+        platform::ProcessPendingEvents();
+        const long before = ResidentKb();
+        std::vector<double> costs;
+        for (int i = 0; i < count; ++i) {
+            const auto start = Clock::now();
+            dlg.AddFoundDevice(NetworkRecord(i));
+            platform::ProcessPendingEvents();
+            costs.push_back(Ms(Clock::now() - start));
+        }
+        const long cards = ResidentKb();
+        for (int i = 0; i < count; ++i) {
+            dlg.SendMessage(WM_DEVICE_SELECT, reinterpret_cast<WPARAM>(dlg.Devices().GetAt(i)));
+            platform::ProcessPendingEvents();
+        }
+        const long shown = ResidentKb();
+        constexpr int kWindow = 10;
+        const double first = Median({costs.begin() + 1, costs.begin() + 1 + kWindow});
+        const double last = Median({costs.end() - kWindow, costs.end()});
+        std::printf("cards %d: 1st card %.2f ms, cards 2-%d median %.3f ms, cards %d-%d median %.3f ms; "
+                    "last/first %.2f (target <= %g)\n",
+                    count, costs.front(), kWindow + 1, first, count - kWindow + 1, count, last, last / first,
+                    kLastCardTargetRatio);
+        const double cardKb = double(cards - before) / count;
+        const double shownKb = double(shown - before) / count;
+        std::printf("memory per device: with its card %.0f KB (%.2f of %g KB); editor shown once %.0f KB (%.2f of %g KB)\n",
+                    cardKb, cardKb / kCardBudgetKb, kCardBudgetKb, shownKb, shownKb / kShownBudgetKb, kShownBudgetKb);
+    });
+}
+
+// One hand-over of `count` new processors, as a transport's search list brings
+// them: how long until the last card exists, and the longest time the event loop
+// went unserved meanwhile.
+void HandOver(int count) {
+    CVantorDlg dlg(platform::Ipv4Endpoint{{127, 0, 0, 1}, 9}, kNoSerialPorts);
+    WithMainWindow(dlg, [&] {
+        platform::ProcessPendingEvents();
+        SearchList list;
+        for (int i = 0; i < count; ++i) *list.Append() = NetworkRecord(i);
+        list.HandOver();
+        CHeartbeat heartbeat;
+        Pump(100ms, [] { return false; });
+        heartbeat.Restart();
+        const auto start = Clock::now();
+        dlg.AddFoundDevices(list);
+        Pump(10min, [&] { return dlg.Devices().GetSize() >= count; });
+        const double elapsed = Ms(Clock::now() - start);
+        std::printf("hand-over of %d processors: last card after %.0f ms; event loop unserved at most %.1f ms "
+                    "(%.2f of %g ms)\n",
+                    count, elapsed, heartbeat.LongestGapMs(), heartbeat.LongestGapMs() / kTurnBudgetMs, kTurnBudgetMs);
+    });
+}
+
+// No processors; the machine's own serial ports, or none (what the rest costs).
+void Idle(Clock::duration span, bool machinePorts) {
+    CVantorDlg dlg(UDP_Prot::DEFAULT_DESTINATION, machinePorts ? SerachPort::PortLister{} : kNoSerialPorts);
+    WithMainWindow(dlg, [&] {
+        Pump(2s, [] { return false; });  // the workers' first passes
+        const double cpuBefore = CpuSeconds();
+        const auto start = Clock::now();
+        const auto end = start + span;
+        while (Clock::now() < end) {
+            platform::ProcessPendingEvents();
+            std::this_thread::sleep_for(10ms);
+        }
+        const double share = 100 * (CpuSeconds() - cpuBefore) / std::chrono::duration<double>(Clock::now() - start).count();
+        std::printf("idle, %s: %.2f %% of a core over %.0f s (%.2f of %g %%)\n",
+                    machinePorts ? "the machine's serial ports" : "no serial ports", share,
+                    std::chrono::duration<double>(span).count(), share / kIdleBudgetPercent, kIdleBudgetPercent);
+    });
+}
+
+// Starts this program again in a network namespace of its own.
+int RunIsolated(char** argv) {
+    std::vector<std::string> args{"sh", ISOLATED_PATH, "env", std::string(kIsolatedMark) + "=1", "/proc/self/exe"};
+    args[4] = std::filesystem::read_symlink("/proc/self/exe").string();
+    for (char** a = argv + 1; *a; ++a) args.emplace_back(*a);
+    std::vector<char*> list;
+    for (std::string& a : args) list.push_back(a.data());
+    list.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "sh", nullptr, nullptr, list.data(), environ) != 0) return 1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv(kIsolatedMark)) return RunIsolated(argv);
+    std::string only;
+    int timeout = 30;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+        if (std::strcmp(argv[i], "--timeout") == 0) timeout = std::atoi(argv[i + 1]);
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char scratch[] = "/tmp/vantor-bench-XXXXXX";
+    if (!mkdtemp(scratch)) return 2;
+    std::filesystem::current_path(scratch);
+    platform::InitApplication();
+    platform::RegisterResources(&VantorResources());
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr);
+    if (only.empty() || only == "cards") {
+        Cards(500);
+        HandOver(500);
+    }
+    if (only.empty() || only == "discovery") {
+        for (int count : {1, 100, 500}) Discovery(count, std::chrono::seconds(timeout));
+    }
+    if (only.empty() || only == "idle") {
+        Idle(10s, true);
+        Idle(10s, false);
+    }
+    Gdiplus::GdiplusShutdown(gdiplus);
+    platform::ShutdownApplication();
+    std::filesystem::current_path("/");
+    std::filesystem::remove_all(scratch);
+    return 0;
+}
