@@ -1,6 +1,5 @@
 #include "Editor_Panel.h"
 
-#include "Channel_Links.h"
 #include "Channel_Names.h"
 #include "Device_Info.h"
 #include "Editor_Text.h"
@@ -22,8 +21,8 @@ constexpr COLORREF kSelectedBar = RGB(0, 120, 215);
 
 }  // namespace
 
-CEditor_Panel::CEditor_Panel(DeviceData& data, std::function<void()> onLinkTimer)
-    : m_data(data), m_onLinkTimer(std::move(onLinkTimer)) {}
+CEditor_Panel::CEditor_Panel(DeviceData& data, CDevice_Settings& settings, std::function<void()> onLinkTimer)
+    : m_data(data), m_settings(settings), m_onLinkTimer(std::move(onLinkTimer)) {}
 
 BOOL CEditor_Panel::CreatePanel(CWnd* parent, const CRect& rect) {
     Create("KestrelPanel", "", WS_CHILD | WS_CLIPCHILDREN, rect, parent, IDC_EDITOR_PANEL);
@@ -91,17 +90,21 @@ BOOL CEditor_Panel::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-// An edit of one strip goes to its channel and to every channel linked with it.
+// An edit of one strip is one change of its channel (the settings take it to the
+// linked channels); the panel shows it when the settings tell it.
 void CEditor_Panel::OnStripEdit(ChannelDirection direction, int channel, UINT code) {
     const CChannel_Strip& strip = Strip(direction, channel);
-    ChannelBlock& block = Channels(m_data);
-    for (int c : LinkedChannels(block, direction, channel, Count(direction))) {
-        ChannelCore& core = CoreOf(block, direction, c);
-        if (code == CChannel_Strip::STRIPN_GAIN) core.Gain = static_cast<std::int16_t>(strip.GetGain());
-        if (code == CChannel_Strip::STRIPN_MUTE) core.Mute = strip.GetMute();
-        if (code == CChannel_Strip::STRIPN_PHASE) core.Phase = strip.GetPhase();
-        ShowChannel(direction, c);
-    }
+    const char* field = code == CChannel_Strip::STRIPN_GAIN    ? "gain"
+                        : code == CChannel_Strip::STRIPN_MUTE  ? "mute"
+                        : code == CChannel_Strip::STRIPN_PHASE ? "phase"
+                                                               : nullptr;
+    if (!field) return;
+    const std::string path =
+        (direction == DirectionOutput ? "out" : "in") + std::to_string(channel + 1) + "." + field;
+    const std::int64_t value = code == CChannel_Strip::STRIPN_GAIN   ? strip.GetGain()
+                               : code == CChannel_Strip::STRIPN_MUTE ? strip.GetMute()
+                                                                     : strip.GetPhase();
+    if (!m_settings.ChangeRaw(ChangeKind::Edit, *FindSetting(path), value)) ShowChannel(direction, channel);
 }
 
 void CEditor_Panel::OnTimer(UINT_PTR id) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Channel_Strip.h"
+#include "Device_Settings.h"
 #include "DeviceData.h"
 #include "Machine_Table.h"
 #include "platform/Gdi.h"
@@ -15,8 +16,9 @@ public:
     static constexpr UINT_PTR kLinkTimer = 1;
     static constexpr UINT kLinkCheckMs = 2000;
 
-    // onLinkTimer runs at every tick of the link timer.
-    CEditor_Panel(DeviceData& data, std::function<void()> onLinkTimer);
+    // onLinkTimer runs at every tick of the link timer. The panel's edits go
+    // through settings; it shows what data holds.
+    CEditor_Panel(DeviceData& data, CDevice_Settings& settings, std::function<void()> onLinkTimer);
 
     BOOL CreatePanel(CWnd* parent, const CRect& rect);
     // Shows everything anew from the device's data.
@@ -36,6 +38,7 @@ private:
     int Count(ChannelDirection direction) const;
 
     DeviceData& m_data;
+    CDevice_Settings& m_settings;
     std::function<void()> m_onLinkTimer;
     CFont m_font;
     CStatic m_title;

@@ -10,6 +10,7 @@
 #include "Editor_Messages.h"
 #include "Kestrel_Resources.h"
 #include "Link_Button.h"
+#include "Preset_File.h"
 #include "Program_Dlg.h"
 
 #include <algorithm>
@@ -32,8 +33,10 @@ bool IsInside(CWnd* window, const CWnd* ancestor) {
 
 }  // namespace
 
-EditorState::EditorState(DeviceData& data) : m_data(data), m_pModel(FindMachineModel(kDefaultMachineCode)) {
+EditorState::EditorState(DeviceData& data)
+    : m_data(data), m_settings(data), m_pModel(FindMachineModel(kDefaultMachineCode)) {
     Editors().push_back(this);
+    m_settings.AddObserver([this](const SettingsChange& change) { OnSettingsChanged(change); });
 }
 
 EditorState::~EditorState() {
@@ -67,7 +70,7 @@ void EditorState::CreatePanel(CWnd* parent, int x, int y, int cx, int cy) {
     CRect client;
     parent->GetClientRect(&client);
     const CRect rect(x, y, cx > 0 ? x + cx : client.right, cy > 0 ? y + cy : client.bottom);
-    m_pPanel = std::make_unique<CEditor_Panel>(m_data, [this] { CheckLink(); });
+    m_pPanel = std::make_unique<CEditor_Panel>(m_data, m_settings, [this] { CheckLink(); });
     m_pPanel->CreatePanel(parent, rect);
     RefreshPanel();
 }
@@ -78,10 +81,17 @@ void EditorState::DestroyPanel() {
     m_pPanel.reset();
 }
 
+// A device that learns its model starts from the model's factory settings.
 void EditorState::SetModel(const MachineModel& model) {
     m_pModel = &model;
+    m_settings.Reset(model);
     m_data.InputCount = model.Inputs;
     m_data.OutputCount = model.Outputs;
+    RefreshPanel();
+}
+
+void EditorState::OnSettingsChanged(const SettingsChange& change) {
+    if (change.Touches(SettingSpace::Info)) SendCard(WM_DEVICE_TEXTS, 0);
     RefreshPanel();
 }
 
@@ -131,29 +141,35 @@ void EditorState::SendCard(UINT message, LPARAM lParam) {
 int EditorState::ShowDeviceManagement() {
     CDev_MGT_Dlg dialog(m_data, DialogParent());
     if (dialog.DoModal() != IDOK) return 0;
-    SetDeviceName(m_data, dialog.m_strName);
-    SetDeviceLocation(m_data, dialog.m_strLocation);
-    SetDeviceGroup(m_data, static_cast<std::uint8_t>(dialog.m_nGroup));
-    SendCard(WM_DEVICE_TEXTS, 0);
-    RefreshPanel();
+    m_settings.Change(ChangeKind::Edit, [&](ProcessorSettings& s) {
+        std::string error;
+        WriteRaw(*FindSetting("group"), s.Info, dialog.m_nGroup);
+        return ValueFromText(*FindSetting("name"), dialog.m_strName, s.Info, error) &&
+               ValueFromText(*FindSetting("location"), dialog.m_strLocation, s.Info, error);
+    });
     return 1;
 }
 
 int EditorState::ShowChannelManagement() {
     CChannel_MGT_Dlg dialog(m_data, DialogParent());
     if (dialog.DoModal() != IDOK) return 0;
-    for (int c = 0; c < std::min<int>(m_data.InputCount, kMaxChannels); ++c) {
-        SetChannelName(m_data, DirectionInput, c, dialog.m_inNames[c]);
-    }
-    for (int c = 0; c < std::min<int>(m_data.OutputCount, kMaxChannels); ++c) {
-        SetChannelName(m_data, DirectionOutput, c, dialog.m_outNames[c]);
-    }
-    RefreshPanel();
+    // Names of channels the model lacks are left as they are.
+    m_settings.Change(ChangeKind::Edit, [&](ProcessorSettings& s) {
+        std::string error;
+        for (int c = 0; c < kMaxChannels; ++c) {
+            const std::string n = std::to_string(c + 1);
+            if (!ValueFromText(*FindSetting("in" + n + ".name"), dialog.m_inNames[c], s.Image, error) ||
+                !ValueFromText(*FindSetting("out" + n + ".name"), dialog.m_outNames[c], s.Image, error)) {
+                return false;
+            }
+        }
+        return true;
+    });
     return 1;
 }
 
 int EditorState::ShowPresets() {
-    CProgram_Dlg dialog(m_data, [this] { RefreshPanel(); }, DialogParent());
+    CProgram_Dlg dialog(m_data, [this](const std::string& name) { return LoadPreset(name); }, DialogParent());
     dialog.DoModal();
     return 1;
 }
@@ -161,10 +177,12 @@ int EditorState::ShowPresets() {
 int EditorState::ShowLinking(ChannelDirection direction) {
     CChannel_Link_Dlg dialog(m_data, direction, DialogParent());
     if (dialog.DoModal() != IDOK) return 0;
-    ChannelBlock& block = Channels(m_data);
-    std::copy(dialog.m_groups.begin(), dialog.m_groups.end(), LinksOf(block, direction));
-    AlignLinkedChannels(block, direction, direction == DirectionOutput ? m_data.OutputCount : m_data.InputCount);
-    RefreshPanel();
+    m_settings.Change(ChangeKind::Edit, [&](ProcessorSettings& s) {
+        auto& block = *reinterpret_cast<ChannelBlock*>(s.Image.data());
+        std::copy(dialog.m_groups.begin(), dialog.m_groups.end(), LinksOf(block, direction));
+        AlignLinkedChannels(block, direction, direction == DirectionOutput ? m_pModel->Outputs : m_pModel->Inputs);
+        return true;
+    });
     return 1;
 }
 
@@ -174,6 +192,18 @@ void EditorState::ApplyCopy(const Public_CHannel_Copy_Data& copy) {
     if (copy.TargetBlock != m_data.ChannelParams) return;
     const EditorState* source = FindByBlock(copy.SourceBlock);
     if (!source) return;
-    CopyChannelSettings(source->m_data, m_data, copy);
-    RefreshPanel();
+    const int count = copy.Mode == DirectionOutput ? m_pModel->Outputs : m_pModel->Inputs;
+    m_settings.Change(ChangeKind::Edit, [&](ProcessorSettings& s) {
+        CopyChannelSettings(source->m_data, *reinterpret_cast<ChannelBlock*>(s.Image.data()), count, copy);
+        return true;
+    });
+}
+
+PresetResult EditorState::LoadPreset(const std::string& name) {
+    PresetResult result = PresetResult::Ok;
+    const bool taken = m_settings.Change(ChangeKind::Load, [&](ProcessorSettings& s) {
+        result = ::LoadPreset(name, s);
+        return result == PresetResult::Ok;
+    });
+    return result == PresetResult::Ok && !taken ? PresetResult::BadFile : result;
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "Device_Link.h"
+#include "Device_Settings.h"
 #include "Editor_Panel.h"
 #include "Machine_Table.h"
 #include "MyClass.h"
+#include "Preset_File.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +33,8 @@ struct EditorState {
     int ShowPresets();
     int ShowLinking(ChannelDirection direction);
     void ApplyCopy(const Public_CHannel_Copy_Data& copy);
+    // Replaces the settings by the named preset's, as one change.
+    PresetResult LoadPreset(const std::string& name);
 
     // The editor whose panel holds the window, or nullptr.
     static EditorState* FindByWindow(HWND hWnd);
@@ -38,6 +42,7 @@ struct EditorState {
     static EditorState* FindByBlock(const std::uint8_t* block);
 
     DeviceData& m_data;
+    CDevice_Settings m_settings;
     const MachineModel* m_pModel;
     CWnd* m_pParent = nullptr;
     CWnd* m_pCard = nullptr;
@@ -46,6 +51,7 @@ struct EditorState {
     CDevice_Link m_link;
 
 private:
+    void OnSettingsChanged(const SettingsChange& change);
     void LinkLost();
     CWnd* DialogParent() const;
     void SendCard(UINT message, LPARAM lParam);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Link_Client.h"
+#include "core/Settings_Table.h"
 
 #include <array>
 #include <cstddef>
@@ -12,7 +13,6 @@
 
 inline constexpr std::size_t kProbeSize = 14;
 inline constexpr std::size_t kAnswerSize = 73;
-inline constexpr std::size_t kInfoBlockSize = 68;
 inline constexpr std::size_t kAnswerInfoOffset = 4;  // the info block starts after FF 55 and the count
 inline constexpr std::size_t kDeviceIdOffset = 2;    // within the info block
 inline constexpr std::size_t kDeviceIdSize = 6;
