@@ -47,6 +47,9 @@ void CDevice_Settings::Reset(const MachineModel& model) {
     ProcessorSettings defaults = DefaultSettings(model);
     std::memcpy(defaults.Info.data(), m_data.Info, kInfoBlockSize);
     defaults.Info[kInfoModelOffset] = model.Code;
+    for (const Setting& s : AllSettings()) {
+        if (s.Row->Space == SettingSpace::Info && !IsValidValue(s, defaults.Info)) ResetSetting(s, defaults.Info);
+    }
     std::memcpy(m_data.Info, defaults.Info.data(), kInfoBlockSize);
     std::memcpy(m_data.ChannelParams, defaults.Image.data(), kSettingsImageSize);
     MirrorNames();

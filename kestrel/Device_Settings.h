@@ -72,8 +72,9 @@ public:
     CDevice_Settings& operator=(const CDevice_Settings&) = delete;
 
     // The whole image to the model's defaults (matrix, names and FIR included);
-    // the info block keeps everything but its model code. No observer hears it:
-    // the device starts anew.
+    // the info block keeps everything but its model code and values its
+    // parameters cannot take (a new device's zeros). No observer hears it: the
+    // device starts anew.
     void Reset(const MachineModel& model);
     const MachineModel& Model() const { return *m_pModel; }
 

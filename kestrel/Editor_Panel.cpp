@@ -1,6 +1,7 @@
 #include "Editor_Panel.h"
 
 #include "Channel_Names.h"
+#include "Editor_Link.h"
 #include "Device_Info.h"
 #include "Editor_Text.h"
 #include "Kestrel_Resources.h"
@@ -21,8 +22,8 @@ constexpr COLORREF kSelectedBar = RGB(0, 120, 215);
 
 }  // namespace
 
-CEditor_Panel::CEditor_Panel(DeviceData& data, CDevice_Settings& settings, std::function<void()> onLinkTimer)
-    : m_data(data), m_settings(settings), m_onLinkTimer(std::move(onLinkTimer)) {}
+CEditor_Panel::CEditor_Panel(DeviceData& data, CDevice_Settings& settings, std::function<void(WPARAM)> onLinkEvent)
+    : m_data(data), m_settings(settings), m_onLinkEvent(std::move(onLinkEvent)) {}
 
 BOOL CEditor_Panel::CreatePanel(CWnd* parent, const CRect& rect) {
     Create("KestrelPanel", "", WS_CHILD | WS_CLIPCHILDREN, rect, parent, IDC_EDITOR_PANEL);
@@ -54,7 +55,6 @@ void CEditor_Panel::Refresh(const MachineModel& model) {
     std::string title = Tr(model.Chinese, model.English);
     if (const std::string name = GetDeviceName(m_data); !name.empty()) title += "  " + name;
     m_title.SetWindowText(title);
-    m_link.SetWindowText(m_data.Online ? Tr("已连接", "Online") : Tr("未连接", "Offline"));
     m_inputs.SetWindowText(Tr("输入通道", "Inputs"));
     m_outputs.SetWindowText(Tr("输出通道", "Outputs"));
     for (ChannelDirection direction : {DirectionInput, DirectionOutput}) {
@@ -76,6 +76,8 @@ void CEditor_Panel::ShowChannel(ChannelDirection direction, int channel) {
         Strip(direction, channel).ShowChannel(name, in.Core, SettingLines(in));
     }
 }
+
+void CEditor_Panel::ShowLinkText(const std::string& text) { m_link.SetWindowText(text); }
 
 void CEditor_Panel::SetSelected(bool selected) {
     m_bSelected = selected;
@@ -107,8 +109,10 @@ void CEditor_Panel::OnStripEdit(ChannelDirection direction, int channel, UINT co
     if (!m_settings.ChangeRaw(ChangeKind::Edit, *FindSetting(path), value)) ShowChannel(direction, channel);
 }
 
-void CEditor_Panel::OnTimer(UINT_PTR id) {
-    if (id == kLinkTimer && m_onLinkTimer) m_onLinkTimer();
+LRESULT CEditor_Panel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_EDITOR_LINK) return CWnd::WindowProc(message, wParam, lParam);
+    if (m_onLinkEvent) m_onLinkEvent(wParam);
+    return 1;
 }
 
 void CEditor_Panel::OnPaint() {

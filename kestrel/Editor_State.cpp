@@ -8,10 +8,13 @@
 #include "Dev_MGT_Dlg.h"
 #include "Device_Info.h"
 #include "Editor_Messages.h"
+#include "Editor_Text.h"
 #include "Kestrel_Resources.h"
 #include "Link_Button.h"
+#include "Link_Target.h"
 #include "Preset_File.h"
 #include "Program_Dlg.h"
+#include "Sync_Choice_Dlg.h"
 
 #include <algorithm>
 #include <vector>
@@ -40,7 +43,7 @@ EditorState::EditorState(DeviceData& data)
 }
 
 EditorState::~EditorState() {
-    m_link.Close();
+    m_link.Stop();
     DestroyPanel();
     std::erase(Editors(), this);
 }
@@ -70,64 +73,165 @@ void EditorState::CreatePanel(CWnd* parent, int x, int y, int cx, int cy) {
     CRect client;
     parent->GetClientRect(&client);
     const CRect rect(x, y, cx > 0 ? x + cx : client.right, cy > 0 ? y + cy : client.bottom);
-    m_pPanel = std::make_unique<CEditor_Panel>(m_data, m_settings, [this] { CheckLink(); });
+    m_pPanel = std::make_unique<CEditor_Panel>(m_data, m_settings, [this](WPARAM event) { OnLinkEvent(event); });
     m_pPanel->CreatePanel(parent, rect);
     RefreshPanel();
 }
 
+// The link reports to the panel: it ends first.
 void EditorState::DestroyPanel() {
     if (!m_pPanel) return;
+    CloseLink();
     m_pPanel->DestroyWindow();
     m_pPanel.reset();
 }
 
-// A device that learns its model starts from the model's factory settings.
+// A device that learns its model starts from the model's factory settings, and
+// so does its built-in processor.
 void EditorState::SetModel(const MachineModel& model) {
     m_pModel = &model;
     m_settings.Reset(model);
+    m_bOfflineEdits = false;
+    if (!m_link.IsRunning()) {
+        m_builtIn = {DefaultSettings(model), {}};
+        std::copy_n(m_data.Info, kInfoBlockSize, m_builtIn.Settings.Info.begin());
+    }
     m_data.InputCount = model.Inputs;
     m_data.OutputCount = model.Outputs;
     RefreshPanel();
 }
 
+// Every change but the processor's own goes to the processor; one made while
+// the link is not in step waits, and the next link asks what to do with it.
 void EditorState::OnSettingsChanged(const SettingsChange& change) {
+    if (change.Kind != ChangeKind::Processor) {
+        if (!IsInStep()) m_bOfflineEdits = true;
+        if (m_link.IsRunning()) m_link.Queue(change);
+    }
     if (change.Touches(SettingSpace::Info)) SendCard(WM_DEVICE_TEXTS, 0);
     RefreshPanel();
 }
 
 void EditorState::RefreshPanel() {
-    if (m_pPanel && m_pPanel->GetSafeHwnd()) m_pPanel->Refresh(*m_pModel);
+    if (!m_pPanel || !m_pPanel->GetSafeHwnd()) return;
+    m_pPanel->Refresh(*m_pModel);
+    ShowLinkState();
 }
 
-// The link is watched by the panel's timer, so an editor without a panel links to nothing.
+bool EditorState::IsInStep() const {
+    const SyncState state = m_link.State();
+    return m_link.IsRunning() && IsOnline(m_data) && (state == SyncState::InStep || state == SyncState::Sending);
+}
+
+void EditorState::ShowLinkState() {
+    if (!m_pPanel) return;
+    if (!m_link.IsRunning()) {
+        m_pPanel->ShowLinkText(m_bOfflineEdits ? Tr("离线修改待发送", "Offline edits waiting") : Tr("未连接", "Offline"));
+        return;
+    }
+    switch (m_link.State()) {
+    case SyncState::Linking:
+    case SyncState::Choosing: m_pPanel->ShowLinkText(Tr("正在连接…", "Linking…")); break;
+    case SyncState::InStep: m_pPanel->ShowLinkText(Tr("已同步", "In step")); break;
+    case SyncState::Sending: m_pPanel->ShowLinkText(Tr("正在发送…", "Sending…")); break;
+    case SyncState::Lost:
+    case SyncState::Failed: m_pPanel->ShowLinkText(Tr("连接中断，正在重试", "Link lost, retrying")); break;
+    }
+}
+
 int EditorState::OpenLink(const std::string& address, CColorButton* button) {
     CloseLink();
     m_pLinkButton = button;
-    if (!m_pPanel || !m_link.Open(m_data, address)) return 0;
-    SetOnline(m_data, true);
-    m_pPanel->SetTimer(CEditor_Panel::kLinkTimer, CEditor_Panel::kLinkCheckMs);
-    SendCard(WM_LINK_STATE, 1);
-    RefreshPanel();
+    if (!m_pPanel) return 0;
+    std::optional<CEditor_Link::Target> target = LinkTargetOf(m_data, address, m_builtIn, m_pPortLock);
+    if (!target) return 0;
+    m_link.Start(std::move(*target), m_pPanel.get());
+    ShowLinkState();
     return 1;
 }
 
 int EditorState::CloseLink() {
-    if (!m_link.IsOpen()) return 0;
-    m_link.Close();
-    LinkLost();
+    if (!m_link.IsRunning()) return 0;
+    m_link.Stop();
+    LinkDown();
     return 1;
 }
 
-void EditorState::CheckLink() {
-    if (m_link.Check() == CDevice_Link::CheckResult::Lost) LinkLost();
+void EditorState::SendCardState() {
+    if (!m_link.IsRunning()) return;
+    const Setting* card[] = {FindSetting("card.switch"), FindSetting("card.level")};
+    m_link.QueueValues(card, m_settings.Snapshot());
 }
 
-void EditorState::LinkLost() {
-    if (m_pPanel) m_pPanel->KillTimer(CEditor_Panel::kLinkTimer);
+// Messages of a link already stopped find it not running and change nothing.
+void EditorState::OnLinkEvent(WPARAM event) {
+    if (!m_link.IsRunning()) return;
+    if (event == static_cast<WPARAM>(LinkEvent::SettingsRead)) {
+        if (std::optional<ProcessorSettings> read = m_link.TakeRead()) Settle(*read);
+        return;
+    }
+    switch (m_link.State()) {
+    case SyncState::InStep:
+    case SyncState::Sending:
+        if (!IsOnline(m_data)) {
+            SetOnline(m_data, true);
+            SendCard(WM_LINK_STATE, 1);
+        }
+        break;
+    case SyncState::Lost:
+        if (IsOnline(m_data)) LinkDown();
+        break;
+    case SyncState::Failed: CloseLink(); return;
+    default: break;
+    }
+    ShowLinkState();
+}
+
+// The processor's settings are read: with offline edits that differ from them,
+// the user chooses which side wins; otherwise the processor's are shown. A
+// choice not made ends the link and leaves both sides as they are.
+void EditorState::Settle(const ProcessorSettings& read) {
+    const ProcessorSettings mine = m_settings.Snapshot();
+    const bool differ = std::ranges::any_of(AllSettings(), [&](const Setting& s) {
+        const auto a = read.Space(s.Row->Space).subspan(s.Offset, s.Size);
+        return HasSetting(s, *read.Model) && !std::ranges::equal(a, mine.Space(s.Row->Space).subspan(s.Offset, s.Size));
+    });
+    const bool unsent = m_bOfflineEdits || m_link.HasQueued();
+    if (!unsent || !differ || read.Model != m_pModel) {
+        TakeProcessorSettings(read);
+        return;
+    }
+    CSync_Choice_Dlg dialog(DialogParent());
+    const auto choice = static_cast<UINT>(dialog.DoModal());
+    if (!m_link.IsRunning()) return;  // closed meanwhile
+    if (choice == IDC_SYNC_PUSH) {
+        m_bOfflineEdits = false;
+        m_link.Push(mine);
+    } else if (choice == IDC_SYNC_PULL) {
+        TakeProcessorSettings(read);
+    } else {
+        CloseLink();
+    }
+}
+
+void EditorState::TakeProcessorSettings(const ProcessorSettings& read) {
+    if (read.Model != m_pModel) SetModel(*read.Model);
+    m_link.Pull();
+    m_settings.Change(ChangeKind::Processor, [&](ProcessorSettings& s) {
+        s.Image = read.Image;
+        s.Info = read.Info;
+        return true;
+    });
+    m_bOfflineEdits = false;
+    ShowLinkState();
+}
+
+void EditorState::LinkDown() {
+    const bool wasOnline = IsOnline(m_data);
     SetOnline(m_data, false);
     MarkLinkButtonInactive(m_pLinkButton);
-    SendCard(WM_LINK_STATE, 0);
-    RefreshPanel();
+    if (wasOnline || !m_link.IsRunning()) SendCard(WM_LINK_STATE, 0);
+    ShowLinkState();
 }
 
 // The editor's windows open centred over its panel, so they keep clear of whatever

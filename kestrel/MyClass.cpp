@@ -48,6 +48,10 @@ int MyClass::OpenConnect(const std::string& address, CColorButton* linkButton) {
 
 int MyClass::CloseConnect() { return m_pState->CloseLink(); }
 
+void MyClass::Set_Port_Lock(std::recursive_mutex* lock) { m_pState->m_pPortLock = lock; }
+
+void MyClass::UpData_Card_State() { m_pState->SendCardState(); }
+
 void MyClass::Close_Device() {
     m_pState->CloseLink();
     m_pState->DestroyPanel();
