@@ -84,6 +84,12 @@ void CEditor_Link::QueueValues(std::span<const Setting* const> params, const Pro
     Wake();
 }
 
+SyncState CEditor_Link::State() const {
+    std::lock_guard lock(m_lock);
+    const SyncState state = m_state;
+    return state == SyncState::InStep && !m_queued.Values.empty() ? SyncState::Sending : state;
+}
+
 bool CEditor_Link::HasQueued() const {
     std::lock_guard lock(m_lock);
     return !m_queued.Values.empty();
@@ -157,17 +163,21 @@ void CEditor_Link::AwaitChoice() {
 bool CEditor_Link::Serve() {
     while (!m_bStop) {
         Queued batch;
+        bool changed = false;
         {
+            // The state changes with the queue, so State() never shows a change
+            // taken from the queue as sent.
             std::lock_guard lock(m_lock);
             batch = std::exchange(m_queued, {});
             m_bWake = false;
+            const SyncState next = batch.Values.empty() ? SyncState::InStep : SyncState::Sending;
+            changed = m_state.exchange(next) != next;
         }
+        if (changed) Post(LinkEvent::State);
         if (batch.Values.empty()) {
-            SetState(SyncState::InStep);
             if (platform::ClockSleep(kRetryMs, m_bWake) && !CheckProcessor()) return false;
             continue;
         }
-        SetState(SyncState::Sending);
         if (!SendQueued(batch)) {
             Requeue(std::move(batch));
             return m_bStop;

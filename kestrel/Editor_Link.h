@@ -69,7 +69,8 @@ public:
     void Stop();
     bool IsRunning() const { return m_worker.joinable(); }
 
-    SyncState State() const { return m_state; }
+    // Sending from the moment a change is queued until the processor has it.
+    SyncState State() const;
     // The settings read on the latest (re)link, once, after SettingsRead.
     std::optional<ProcessorSettings> TakeRead();
     // The answer to SettingsRead. Push writes whatever of `editor` differs from

@@ -161,6 +161,7 @@ void EditorState::SendCardState() {
     if (!m_link.IsRunning()) return;
     const Setting* card[] = {FindSetting("card.switch"), FindSetting("card.level")};
     m_link.QueueValues(card, m_settings.Snapshot());
+    ShowLinkState();
 }
 
 // Messages of a link already stopped find it not running and change nothing.
