@@ -78,6 +78,21 @@ void CDevice_Dlg::ShowLinkState(bool up) {
     EnableLevelControls(up);
 }
 
+// While the editor brings the link up: no level controls yet.
+void CDevice_Dlg::ShowLinking() {
+    m_btnLink.SetActive(FALSE);
+    m_btnLink.SetWindowText(LanguageText("连接中", "Linking"));
+    EnableLevelControls(FALSE);
+}
+
+// The processor's switch and level, as the editor read them into DeviceData.
+void CDevice_Dlg::ShowLevel() {
+    const DeviceInfoBlock info = ReadInfoBlock(*m_pData);
+    m_btnMute.SetChecked(info.CardSwitch != 0);
+    m_level.SetValue(info.GetCardLevel());
+    m_slider.SetPos(info.GetCardLevel());
+}
+
 void CDevice_Dlg::SetData(DeviceData* data, MyClass* editor) {
     m_pData = data;
     m_pEditor = editor;
@@ -99,10 +114,7 @@ void CDevice_Dlg::Refresh() {
     } else {
         ShowPortLine();
     }
-    const DeviceInfoBlock info = ReadInfoBlock(*m_pData);
-    m_btnMute.SetChecked(info.CardSwitch != 0);
-    m_level.SetValue(info.GetCardLevel());
-    m_slider.SetPos(info.GetCardLevel());
+    ShowLevel();
 }
 
 void CDevice_Dlg::WriteTexts() {
@@ -185,18 +197,23 @@ void CDevice_Dlg::ToggleMute() {
     const std::uint8_t on = ReadCardSwitch(*m_pData) == 0 ? 1 : 0;
     m_btnMute.SetChecked(on);
     WriteCardSwitch(*m_pData, on);
+    if (m_pEditor) m_pEditor->UpData_Card_State();
 }
 
-// The connect holds the transport's port lock throughout, so its discovery worker
-// never uses the same port or bridge meanwhile.
+// The editor's link holds the transport's port lock whenever it uses the port or
+// bridge, so that transport's discovery worker never uses it meanwhile. The
+// connect returns at once; WM_LINK_STATE tells how it ended.
 void CDevice_Dlg::Link() {
     RequestSelect();
     if (!m_pEditor) return;
     m_strLinkAddress = m_address.GetWindowText();
-    std::unique_lock<std::recursive_mutex> lock;
-    if (std::recursive_mutex* portLock = TransportLock()) lock = std::unique_lock(*portLock);
-    // A connect that fails leaves no link, even where one was up before it.
-    ShowLinkState(m_pEditor->OpenConnect(m_strLinkAddress, &m_btnLink) != 0);
+    m_pEditor->Set_Port_Lock(TransportLock());
+    // A connect that cannot start leaves no link, even where one was up before it.
+    if (m_pEditor->OpenConnect(m_strLinkAddress, &m_btnLink) != 0) {
+        ShowLinking();
+    } else {
+        ShowLinkState(false);
+    }
 }
 
 std::recursive_mutex* CDevice_Dlg::TransportLock() const {
@@ -219,16 +236,19 @@ void CDevice_Dlg::OnSliderMoved() {
 }
 
 void CDevice_Dlg::SetLevel(int level) {
-    if (m_pData) WriteCardLevel(*m_pData, static_cast<std::uint16_t>(level));
+    if (!m_pData) return;
+    WriteCardLevel(*m_pData, static_cast<std::uint16_t>(level));
+    if (m_pEditor) m_pEditor->UpData_Card_State();
 }
 
-// The editor reports the link coming up during a connect and going down whenever it
-// is lost or closed.
+// The editor reports the link coming up (the processor's settings read, its
+// switch and level among them) and going down whenever it is lost or closed.
 void CDevice_Dlg::OnLinkState(LPARAM up) {
     ShowLinkState(up != 0);
     if (!m_pData) return;
     ShowAddress();
     if (m_pData->Transport != 0) ShowPortLine();
+    if (up) ShowLevel();
 }
 
 // Enter and Escape move the focus to the card and skip the dialog's keyboard

@@ -51,6 +51,8 @@ private:
     void SetLabels();
     void UpdateLinkText();
     void ShowLinkState(bool up);
+    void ShowLinking();
+    void ShowLevel();
     void WriteTexts();
     void ShowAddress();
     void ShowPortLine();

@@ -1,7 +1,6 @@
 #include "Channel_Copy.h"
 
 #include "Channel_Links.h"
-#include "Channel_Params.h"
 
 #include <algorithm>
 #include <array>
@@ -38,7 +37,8 @@ std::array<bool, kMaxChannels> ReachedChannels(const ChannelBlock& block, Channe
 
 }  // namespace
 
-void CopyChannelSettings(const DeviceData& source, DeviceData& target, const Public_CHannel_Copy_Data& copy) {
+void CopyChannelSettings(const DeviceData& source, ChannelBlock& block, int targetCount,
+                         const Public_CHannel_Copy_Data& copy) {
     if (copy.Mode != DirectionInput && copy.Mode != DirectionOutput) return;
     const auto direction = static_cast<ChannelDirection>(copy.Mode);
     const bool output = direction == DirectionOutput;
@@ -51,8 +51,7 @@ void CopyChannelSettings(const DeviceData& source, DeviceData& target, const Pub
     // Taken first: the source channel may be one of the targets.
     std::uint8_t original[std::max(sizeof(InputChannel), sizeof(OutputChannel))];
     std::memcpy(original, ChannelBytes(Channels(source), direction, from), size);
-    ChannelBlock& block = Channels(target);
-    const int count = ChannelCount(target, direction);
+    const int count = std::min(targetCount, kMaxChannels);
     const std::array<bool, kMaxChannels> reached = ReachedChannels(block, direction, targets, count);
     for (int c = 0; c < count; ++c) {
         if (!reached[static_cast<std::size_t>(c)]) continue;

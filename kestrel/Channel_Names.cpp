@@ -8,10 +8,6 @@ const std::uint8_t* NameField(const DeviceData& data, ChannelDirection direction
     return direction == DirectionOutput ? data.OutputNames[channel] : data.InputNames[channel];
 }
 
-std::uint8_t* NameField(DeviceData& data, ChannelDirection direction, int channel) {
-    return direction == DirectionOutput ? data.OutputNames[channel] : data.InputNames[channel];
-}
-
 }  // namespace
 
 std::string DefaultChannelName(ChannelDirection direction, int channel) {
@@ -27,12 +23,3 @@ std::string ShownChannelName(const DeviceData& data, ChannelDirection direction,
     return name.empty() ? DefaultChannelName(direction, channel) : name;
 }
 
-void SetChannelName(DeviceData& data, ChannelDirection direction, int channel, const std::string& name) {
-    Set_Fixed_String(NameField(data, direction, channel), kChannelNameWidth, name);
-}
-
-void ResetChannelNames(DeviceData& data) {
-    for (ChannelDirection direction : {DirectionInput, DirectionOutput}) {
-        for (int c = 0; c < kMaxChannels; ++c) SetChannelName(data, direction, c, DefaultChannelName(direction, c));
-    }
-}

@@ -14,7 +14,3 @@ std::string DefaultChannelName(ChannelDirection direction, int channel);
 std::string GetChannelName(const DeviceData& data, ChannelDirection direction, int channel);
 // The name in the field, or the default name when the field is empty.
 std::string ShownChannelName(const DeviceData& data, ChannelDirection direction, int channel);
-void SetChannelName(DeviceData& data, ChannelDirection direction, int channel, const std::string& name);
-
-// Every channel's field holds its default name.
-void ResetChannelNames(DeviceData& data);

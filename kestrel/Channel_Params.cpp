@@ -92,12 +92,6 @@ const std::uint8_t* LinksOf(const ChannelBlock& block, ChannelDirection directio
     return direction == DirectionOutput ? block.OutputLinks : block.InputLinks;
 }
 
-void ResetChannels(ChannelBlock& block) {
-    // The channels lead the settings image.
-    const ProcessorSettings defaults = DefaultSettings(*FindMachineModel(kDefaultMachineCode));
-    std::memcpy(&block, defaults.Image.data(), sizeof block);
-}
-
 std::vector<std::string> SettingLines(const InputChannel& channel) {
     std::vector<std::string> lines = CoreLines(channel.Core);
     lines.push_back(ThresholdLine(Tr("噪声门", "Gate"), channel.Gate.Threshold, channel.Gate.Bypass));

@@ -49,9 +49,6 @@ inline const ChannelBlock& Channels(const DeviceData& data) {
     return *reinterpret_cast<const ChannelBlock*>(data.ChannelParams);
 }
 
-// Factory settings for every channel (the settings table's defaults); no channel linked.
-void ResetChannels(ChannelBlock& block);
-
 // Display lines of the settings beyond gain, phase and mute, in the current language.
 std::vector<std::string> SettingLines(const InputChannel& channel);
 std::vector<std::string> SettingLines(const OutputChannel& channel);

@@ -12,18 +12,9 @@ constexpr std::size_t kInfoGroup = 61;
 
 std::string GetDeviceName(const DeviceData& data) { return Get_Fixed_String(data.Info + kInfoName, kDeviceTextWidth); }
 
-void SetDeviceName(DeviceData& data, const std::string& name) {
-    Set_Fixed_String(data.Info + kInfoName, kDeviceTextWidth, name);
-}
-
 std::string GetDeviceLocation(const DeviceData& data) {
     return Get_Fixed_String(data.Info + kInfoLocation, kDeviceTextWidth);
 }
 
-void SetDeviceLocation(DeviceData& data, const std::string& location) {
-    Set_Fixed_String(data.Info + kInfoLocation, kDeviceTextWidth, location);
-}
-
 std::uint8_t GetDeviceGroup(const DeviceData& data) { return data.Info[kInfoGroup]; }
 
-void SetDeviceGroup(DeviceData& data, std::uint8_t group) { data.Info[kInfoGroup] = group; }

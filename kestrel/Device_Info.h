@@ -11,8 +11,6 @@ inline constexpr std::size_t kInfoMachineType = 8;  // our processors' model cod
 inline constexpr int kDeviceTextWidth = 20;
 
 std::string GetDeviceName(const DeviceData& data);
-void SetDeviceName(DeviceData& data, const std::string& name);
 std::string GetDeviceLocation(const DeviceData& data);
-void SetDeviceLocation(DeviceData& data, const std::string& location);
 std::uint8_t GetDeviceGroup(const DeviceData& data);
-void SetDeviceGroup(DeviceData& data, std::uint8_t group);
+

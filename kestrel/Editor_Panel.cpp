@@ -1,7 +1,7 @@
 #include "Editor_Panel.h"
 
-#include "Channel_Links.h"
 #include "Channel_Names.h"
+#include "Editor_Link.h"
 #include "Device_Info.h"
 #include "Editor_Text.h"
 #include "Kestrel_Resources.h"
@@ -22,8 +22,8 @@ constexpr COLORREF kSelectedBar = RGB(0, 120, 215);
 
 }  // namespace
 
-CEditor_Panel::CEditor_Panel(DeviceData& data, std::function<void()> onLinkTimer)
-    : m_data(data), m_onLinkTimer(std::move(onLinkTimer)) {}
+CEditor_Panel::CEditor_Panel(DeviceData& data, CDevice_Settings& settings, std::function<void(WPARAM)> onLinkEvent)
+    : m_data(data), m_settings(settings), m_onLinkEvent(std::move(onLinkEvent)) {}
 
 BOOL CEditor_Panel::CreatePanel(CWnd* parent, const CRect& rect) {
     Create("KestrelPanel", "", WS_CHILD | WS_CLIPCHILDREN, rect, parent, IDC_EDITOR_PANEL);
@@ -55,7 +55,6 @@ void CEditor_Panel::Refresh(const MachineModel& model) {
     std::string title = Tr(model.Chinese, model.English);
     if (const std::string name = GetDeviceName(m_data); !name.empty()) title += "  " + name;
     m_title.SetWindowText(title);
-    m_link.SetWindowText(m_data.Online ? Tr("已连接", "Online") : Tr("未连接", "Offline"));
     m_inputs.SetWindowText(Tr("输入通道", "Inputs"));
     m_outputs.SetWindowText(Tr("输出通道", "Outputs"));
     for (ChannelDirection direction : {DirectionInput, DirectionOutput}) {
@@ -78,6 +77,8 @@ void CEditor_Panel::ShowChannel(ChannelDirection direction, int channel) {
     }
 }
 
+void CEditor_Panel::ShowLinkText(const std::string& text) { m_link.SetWindowText(text); }
+
 void CEditor_Panel::SetSelected(bool selected) {
     m_bSelected = selected;
     Invalidate();
@@ -91,21 +92,27 @@ BOOL CEditor_Panel::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-// An edit of one strip goes to its channel and to every channel linked with it.
+// An edit of one strip is one change of its channel (the settings take it to the
+// linked channels); the panel shows it when the settings tell it.
 void CEditor_Panel::OnStripEdit(ChannelDirection direction, int channel, UINT code) {
     const CChannel_Strip& strip = Strip(direction, channel);
-    ChannelBlock& block = Channels(m_data);
-    for (int c : LinkedChannels(block, direction, channel, Count(direction))) {
-        ChannelCore& core = CoreOf(block, direction, c);
-        if (code == CChannel_Strip::STRIPN_GAIN) core.Gain = static_cast<std::int16_t>(strip.GetGain());
-        if (code == CChannel_Strip::STRIPN_MUTE) core.Mute = strip.GetMute();
-        if (code == CChannel_Strip::STRIPN_PHASE) core.Phase = strip.GetPhase();
-        ShowChannel(direction, c);
-    }
+    const char* field = code == CChannel_Strip::STRIPN_GAIN    ? "gain"
+                        : code == CChannel_Strip::STRIPN_MUTE  ? "mute"
+                        : code == CChannel_Strip::STRIPN_PHASE ? "phase"
+                                                               : nullptr;
+    if (!field) return;
+    const std::string path =
+        (direction == DirectionOutput ? "out" : "in") + std::to_string(channel + 1) + "." + field;
+    const std::int64_t value = code == CChannel_Strip::STRIPN_GAIN   ? strip.GetGain()
+                               : code == CChannel_Strip::STRIPN_MUTE ? strip.GetMute()
+                                                                     : strip.GetPhase();
+    if (!m_settings.ChangeRaw(ChangeKind::Edit, *FindSetting(path), value)) ShowChannel(direction, channel);
 }
 
-void CEditor_Panel::OnTimer(UINT_PTR id) {
-    if (id == kLinkTimer && m_onLinkTimer) m_onLinkTimer();
+LRESULT CEditor_Panel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_EDITOR_LINK) return CWnd::WindowProc(message, wParam, lParam);
+    if (m_onLinkEvent) m_onLinkEvent(wParam);
+    return 1;
 }
 
 void CEditor_Panel::OnPaint() {

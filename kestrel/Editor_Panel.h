@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Channel_Strip.h"
+#include "Device_Settings.h"
 #include "DeviceData.h"
 #include "Machine_Table.h"
 #include "platform/Gdi.h"
@@ -12,22 +13,22 @@
 
 class CEditor_Panel : public CWnd {
 public:
-    static constexpr UINT_PTR kLinkTimer = 1;
-    static constexpr UINT kLinkCheckMs = 2000;
-
-    // onLinkTimer runs at every tick of the link timer.
-    CEditor_Panel(DeviceData& data, std::function<void()> onLinkTimer);
+    // onLinkEvent gets the wParam of every WM_EDITOR_LINK the link posts to the
+    // panel. The panel's edits go through settings; it shows what data holds.
+    CEditor_Panel(DeviceData& data, CDevice_Settings& settings, std::function<void(WPARAM)> onLinkEvent);
 
     BOOL CreatePanel(CWnd* parent, const CRect& rect);
     // Shows everything anew from the device's data.
     void Refresh(const MachineModel& model);
     void ShowChannel(ChannelDirection direction, int channel);
+    // The link's sync state, in words.
+    void ShowLinkText(const std::string& text);
     void SetSelected(bool selected);
     bool IsSelected() const { return m_bSelected; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnTimer(UINT_PTR id) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;
 
 private:
@@ -36,7 +37,8 @@ private:
     int Count(ChannelDirection direction) const;
 
     DeviceData& m_data;
-    std::function<void()> m_onLinkTimer;
+    CDevice_Settings& m_settings;
+    std::function<void(WPARAM)> m_onLinkEvent;
     CFont m_font;
     CStatic m_title;
     CStatic m_link;

@@ -8,9 +8,13 @@
 #include "Dev_MGT_Dlg.h"
 #include "Device_Info.h"
 #include "Editor_Messages.h"
+#include "Editor_Text.h"
 #include "Kestrel_Resources.h"
 #include "Link_Button.h"
+#include "Link_Target.h"
+#include "Preset_File.h"
 #include "Program_Dlg.h"
+#include "Sync_Choice_Dlg.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,12 +36,14 @@ bool IsInside(CWnd* window, const CWnd* ancestor) {
 
 }  // namespace
 
-EditorState::EditorState(DeviceData& data) : m_data(data), m_pModel(FindMachineModel(kDefaultMachineCode)) {
+EditorState::EditorState(DeviceData& data)
+    : m_data(data), m_settings(data), m_pModel(FindMachineModel(kDefaultMachineCode)) {
     Editors().push_back(this);
+    m_settings.AddObserver([this](const SettingsChange& change) { OnSettingsChanged(change); });
 }
 
 EditorState::~EditorState() {
-    m_link.Close();
+    m_link.Stop();
     DestroyPanel();
     std::erase(Editors(), this);
 }
@@ -73,60 +79,169 @@ void EditorState::CreatePanel(CWnd* parent, int x, int y, int cx, int cy) {
 
 CEditor_Panel* EditorState::Panel() {
     if (!m_pPanel && m_bPanelPlaced && m_pParent->GetSafeHwnd()) {
-        m_pPanel = std::make_unique<CEditor_Panel>(m_data, [this] { CheckLink(); });
+        m_pPanel = std::make_unique<CEditor_Panel>(m_data, m_settings, [this](WPARAM event) { OnLinkEvent(event); });
         m_pPanel->CreatePanel(m_pParent, m_rcPanel);
         RefreshPanel();
     }
     return m_pPanel.get();
 }
 
+// The link reports to the panel: it ends first.
 void EditorState::DestroyPanel() {
     m_bPanelPlaced = false;
     if (!m_pPanel) return;
+    CloseLink();
     m_pPanel->DestroyWindow();
     m_pPanel.reset();
 }
 
+// A device that learns its model starts from the model's factory settings, and
+// so does its built-in processor.
 void EditorState::SetModel(const MachineModel& model) {
     m_pModel = &model;
+    m_settings.Reset(model);
+    m_bOfflineEdits = false;
+    if (!m_link.IsRunning()) {
+        m_builtIn = {DefaultSettings(model), {}};
+        std::copy_n(m_data.Info, kInfoBlockSize, m_builtIn.Settings.Info.begin());
+    }
     m_data.InputCount = model.Inputs;
     m_data.OutputCount = model.Outputs;
     RefreshPanel();
 }
 
-void EditorState::RefreshPanel() {
-    if (m_pPanel && m_pPanel->GetSafeHwnd()) m_pPanel->Refresh(*m_pModel);
+// Every change but the processor's own goes to the processor; one made while
+// the link is not in step waits, and the next link asks what to do with it.
+void EditorState::OnSettingsChanged(const SettingsChange& change) {
+    if (change.Kind != ChangeKind::Processor) {
+        if (!IsInStep()) m_bOfflineEdits = true;
+        if (m_link.IsRunning()) m_link.Queue(change);
+    }
+    if (change.Touches(SettingSpace::Info)) SendCard(WM_DEVICE_TEXTS, 0);
+    RefreshPanel();
 }
 
-// The link is watched by the panel's timer, so an editor without a panel links to nothing.
+void EditorState::RefreshPanel() {
+    if (!m_pPanel || !m_pPanel->GetSafeHwnd()) return;
+    m_pPanel->Refresh(*m_pModel);
+    ShowLinkState();
+}
+
+bool EditorState::IsInStep() const {
+    const SyncState state = m_link.State();
+    return m_link.IsRunning() && IsOnline(m_data) && (state == SyncState::InStep || state == SyncState::Sending);
+}
+
+void EditorState::ShowLinkState() {
+    if (!m_pPanel) return;
+    if (!m_link.IsRunning()) {
+        m_pPanel->ShowLinkText(m_bOfflineEdits ? Tr("离线修改待发送", "Offline edits waiting") : Tr("未连接", "Offline"));
+        return;
+    }
+    switch (m_link.State()) {
+    case SyncState::Linking:
+    case SyncState::Choosing: m_pPanel->ShowLinkText(Tr("正在连接…", "Linking…")); break;
+    case SyncState::InStep: m_pPanel->ShowLinkText(Tr("已同步", "In step")); break;
+    case SyncState::Sending: m_pPanel->ShowLinkText(Tr("正在发送…", "Sending…")); break;
+    case SyncState::Lost:
+    case SyncState::Failed: m_pPanel->ShowLinkText(Tr("连接中断，正在重试", "Link lost, retrying")); break;
+    }
+}
+
 int EditorState::OpenLink(const std::string& address, CColorButton* button) {
     CloseLink();
     m_pLinkButton = button;
-    if (!Panel() || !m_link.Open(m_data, address)) return 0;
-    SetOnline(m_data, true);
-    m_pPanel->SetTimer(CEditor_Panel::kLinkTimer, CEditor_Panel::kLinkCheckMs);
-    SendCard(WM_LINK_STATE, 1);
-    RefreshPanel();
+    if (!Panel()) return 0;
+    std::optional<CEditor_Link::Target> target = LinkTargetOf(m_data, address, m_builtIn, m_pPortLock);
+    if (!target) return 0;
+    m_link.Start(std::move(*target), m_pPanel.get());
+    ShowLinkState();
     return 1;
 }
 
 int EditorState::CloseLink() {
-    if (!m_link.IsOpen()) return 0;
-    m_link.Close();
-    LinkLost();
+    if (!m_link.IsRunning()) return 0;
+    m_link.Stop();
+    LinkDown();
     return 1;
 }
 
-void EditorState::CheckLink() {
-    if (m_link.Check() == CDevice_Link::CheckResult::Lost) LinkLost();
+void EditorState::SendCardState() {
+    if (!m_link.IsRunning()) return;
+    const Setting* card[] = {FindSetting("card.switch"), FindSetting("card.level")};
+    m_link.QueueValues(card, m_settings.Snapshot());
+    ShowLinkState();
 }
 
-void EditorState::LinkLost() {
-    if (m_pPanel) m_pPanel->KillTimer(CEditor_Panel::kLinkTimer);
+// Messages of a link already stopped find it not running and change nothing.
+void EditorState::OnLinkEvent(WPARAM event) {
+    if (!m_link.IsRunning()) return;
+    if (event == static_cast<WPARAM>(LinkEvent::SettingsRead)) {
+        if (std::optional<ProcessorSettings> read = m_link.TakeRead()) Settle(*read);
+        return;
+    }
+    switch (m_link.State()) {
+    case SyncState::InStep:
+    case SyncState::Sending:
+        if (!IsOnline(m_data)) {
+            SetOnline(m_data, true);
+            SendCard(WM_LINK_STATE, 1);
+        }
+        break;
+    case SyncState::Lost:
+        if (IsOnline(m_data)) LinkDown();
+        break;
+    case SyncState::Failed: CloseLink(); return;
+    default: break;
+    }
+    ShowLinkState();
+}
+
+// The processor's settings are read: with offline edits that differ from them,
+// the user chooses which side wins; otherwise the processor's are shown. A
+// choice not made ends the link and leaves both sides as they are.
+void EditorState::Settle(const ProcessorSettings& read) {
+    const ProcessorSettings mine = m_settings.Snapshot();
+    const bool differ = std::ranges::any_of(AllSettings(), [&](const Setting& s) {
+        const auto a = read.Space(s.Row->Space).subspan(s.Offset, s.Size);
+        return HasSetting(s, *read.Model) && !std::ranges::equal(a, mine.Space(s.Row->Space).subspan(s.Offset, s.Size));
+    });
+    const bool unsent = m_bOfflineEdits || m_link.HasQueued();
+    if (!unsent || !differ || read.Model != m_pModel) {
+        TakeProcessorSettings(read);
+        return;
+    }
+    CSync_Choice_Dlg dialog(DialogParent());
+    const auto choice = static_cast<UINT>(dialog.DoModal());
+    if (!m_link.IsRunning()) return;  // closed meanwhile
+    if (choice == IDC_SYNC_PUSH) {
+        m_bOfflineEdits = false;
+        m_link.Push(mine);
+    } else if (choice == IDC_SYNC_PULL) {
+        TakeProcessorSettings(read);
+    } else {
+        CloseLink();
+    }
+}
+
+void EditorState::TakeProcessorSettings(const ProcessorSettings& read) {
+    if (read.Model != m_pModel) SetModel(*read.Model);
+    m_link.Pull();
+    m_settings.Change(ChangeKind::Processor, [&](ProcessorSettings& s) {
+        s.Image = read.Image;
+        s.Info = read.Info;
+        return true;
+    });
+    m_bOfflineEdits = false;
+    ShowLinkState();
+}
+
+void EditorState::LinkDown() {
+    const bool wasOnline = IsOnline(m_data);
     SetOnline(m_data, false);
     MarkLinkButtonInactive(m_pLinkButton);
-    SendCard(WM_LINK_STATE, 0);
-    RefreshPanel();
+    if (wasOnline || !m_link.IsRunning()) SendCard(WM_LINK_STATE, 0);
+    ShowLinkState();
 }
 
 // The editor's windows open centred over its panel, so they keep clear of whatever
@@ -140,29 +255,35 @@ void EditorState::SendCard(UINT message, LPARAM lParam) {
 int EditorState::ShowDeviceManagement() {
     CDev_MGT_Dlg dialog(m_data, DialogParent());
     if (dialog.DoModal() != IDOK) return 0;
-    SetDeviceName(m_data, dialog.m_strName);
-    SetDeviceLocation(m_data, dialog.m_strLocation);
-    SetDeviceGroup(m_data, static_cast<std::uint8_t>(dialog.m_nGroup));
-    SendCard(WM_DEVICE_TEXTS, 0);
-    RefreshPanel();
+    m_settings.Change(ChangeKind::Edit, [&](ProcessorSettings& s) {
+        std::string error;
+        WriteRaw(*FindSetting("group"), s.Info, dialog.m_nGroup);
+        return ValueFromText(*FindSetting("name"), dialog.m_strName, s.Info, error) &&
+               ValueFromText(*FindSetting("location"), dialog.m_strLocation, s.Info, error);
+    });
     return 1;
 }
 
 int EditorState::ShowChannelManagement() {
     CChannel_MGT_Dlg dialog(m_data, DialogParent());
     if (dialog.DoModal() != IDOK) return 0;
-    for (int c = 0; c < std::min<int>(m_data.InputCount, kMaxChannels); ++c) {
-        SetChannelName(m_data, DirectionInput, c, dialog.m_inNames[c]);
-    }
-    for (int c = 0; c < std::min<int>(m_data.OutputCount, kMaxChannels); ++c) {
-        SetChannelName(m_data, DirectionOutput, c, dialog.m_outNames[c]);
-    }
-    RefreshPanel();
+    // Names of channels the model lacks are left as they are.
+    m_settings.Change(ChangeKind::Edit, [&](ProcessorSettings& s) {
+        std::string error;
+        for (int c = 0; c < kMaxChannels; ++c) {
+            const std::string n = std::to_string(c + 1);
+            if (!ValueFromText(*FindSetting("in" + n + ".name"), dialog.m_inNames[c], s.Image, error) ||
+                !ValueFromText(*FindSetting("out" + n + ".name"), dialog.m_outNames[c], s.Image, error)) {
+                return false;
+            }
+        }
+        return true;
+    });
     return 1;
 }
 
 int EditorState::ShowPresets() {
-    CProgram_Dlg dialog(m_data, [this] { RefreshPanel(); }, DialogParent());
+    CProgram_Dlg dialog(m_data, [this](const std::string& name) { return LoadPreset(name); }, DialogParent());
     dialog.DoModal();
     return 1;
 }
@@ -170,10 +291,12 @@ int EditorState::ShowPresets() {
 int EditorState::ShowLinking(ChannelDirection direction) {
     CChannel_Link_Dlg dialog(m_data, direction, DialogParent());
     if (dialog.DoModal() != IDOK) return 0;
-    ChannelBlock& block = Channels(m_data);
-    std::copy(dialog.m_groups.begin(), dialog.m_groups.end(), LinksOf(block, direction));
-    AlignLinkedChannels(block, direction, direction == DirectionOutput ? m_data.OutputCount : m_data.InputCount);
-    RefreshPanel();
+    m_settings.Change(ChangeKind::Edit, [&](ProcessorSettings& s) {
+        auto& block = *reinterpret_cast<ChannelBlock*>(s.Image.data());
+        std::copy(dialog.m_groups.begin(), dialog.m_groups.end(), LinksOf(block, direction));
+        AlignLinkedChannels(block, direction, direction == DirectionOutput ? m_pModel->Outputs : m_pModel->Inputs);
+        return true;
+    });
     return 1;
 }
 
@@ -183,6 +306,18 @@ void EditorState::ApplyCopy(const Public_CHannel_Copy_Data& copy) {
     if (copy.TargetBlock != m_data.ChannelParams) return;
     const EditorState* source = FindByBlock(copy.SourceBlock);
     if (!source) return;
-    CopyChannelSettings(source->m_data, m_data, copy);
-    RefreshPanel();
+    const int count = copy.Mode == DirectionOutput ? m_pModel->Outputs : m_pModel->Inputs;
+    m_settings.Change(ChangeKind::Edit, [&](ProcessorSettings& s) {
+        CopyChannelSettings(source->m_data, *reinterpret_cast<ChannelBlock*>(s.Image.data()), count, copy);
+        return true;
+    });
+}
+
+PresetResult EditorState::LoadPreset(const std::string& name) {
+    PresetResult result = PresetResult::Ok;
+    const bool taken = m_settings.Change(ChangeKind::Load, [&](ProcessorSettings& s) {
+        result = ::LoadPreset(name, s);
+        return result == PresetResult::Ok;
+    });
+    return result == PresetResult::Ok && !taken ? PresetResult::BadFile : result;
 }

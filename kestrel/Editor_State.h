@@ -2,12 +2,17 @@
 // the device's card it reports to.
 #pragma once
 
-#include "Device_Link.h"
+#include "Device_Settings.h"
+#include "Editor_Link.h"
 #include "Editor_Panel.h"
 #include "Machine_Table.h"
 #include "MyClass.h"
+#include "Preset_File.h"
+
+#include "core/Processor_Responder.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 struct EditorState {
@@ -24,16 +29,21 @@ struct EditorState {
     void SetModel(const MachineModel& model);
     void RefreshPanel();
 
+    // Starts the link and returns at once: nonzero when it is under way, 0 when
+    // the device's transport, address or port is no processor's (or there is no
+    // panel). How it goes, the card learns from WM_LINK_STATE.
     int OpenLink(const std::string& address, CColorButton* button);
     int CloseLink();
-    // One tick of the link timer: probes the processor, ends the link after the misses allowed.
-    void CheckLink();
+    // The card's switch or level in the info block changed: the processor gets them.
+    void SendCardState();
 
     int ShowDeviceManagement();
     int ShowChannelManagement();
     int ShowPresets();
     int ShowLinking(ChannelDirection direction);
     void ApplyCopy(const Public_CHannel_Copy_Data& copy);
+    // Replaces the settings by the named preset's, as one change.
+    PresetResult LoadPreset(const std::string& name);
 
     // The editor whose panel holds the window, or nullptr.
     static EditorState* FindByWindow(HWND hWnd);
@@ -41,18 +51,30 @@ struct EditorState {
     static EditorState* FindByBlock(const std::uint8_t* block);
 
     DeviceData& m_data;
+    CDevice_Settings m_settings;
     const MachineModel* m_pModel;
     CWnd* m_pParent = nullptr;
     CWnd* m_pCard = nullptr;
     CColorButton* m_pLinkButton = nullptr;
     std::unique_ptr<CEditor_Panel> m_pPanel;
-    CDevice_Link m_link;
+    std::recursive_mutex* m_pPortLock = nullptr;  // the card's transport's, if any
+    CEditor_Link m_link;
+    // The processor of a device with no transport (a demonstration device).
+    ProcessorState m_builtIn;
+    // Changes made while no link was in step, which the processor has not seen.
+    bool m_bOfflineEdits = false;
 
 private:
     CRect m_rcPanel;
     bool m_bPanelPlaced = false;
 
-    void LinkLost();
+    void OnSettingsChanged(const SettingsChange& change);
+    void OnLinkEvent(WPARAM event);
+    void Settle(const ProcessorSettings& read);
+    void TakeProcessorSettings(const ProcessorSettings& read);
+    void ShowLinkState();
+    bool IsInStep() const;
+    void LinkDown();
     CWnd* DialogParent() const;
     void SendCard(UINT message, LPARAM lParam);
 };

@@ -77,11 +77,20 @@ DialogTemplate ChannelLinkTemplate() {
     return t;
 }
 
+DialogTemplate SyncChoiceTemplate() {
+    return {IDD_SYNC_CHOICE, "同步设置", kFont, kPoints, kDialog, 0, 0, 260, 90,
+            {
+                {IDC_SYNC_TEXT, "STATIC", "", kLabel, 10, 8, 240, 50},
+                Button(IDC_SYNC_PUSH, "推送", 70, 66),
+                Button(IDC_SYNC_PULL, "拉取", 140, 66),
+            }};
+}
+
 }  // namespace
 
 void RegisterKestrelResources() {
     static const platform::ResourceTable table{
-        {DevMgtTemplate(), ChannelMgtTemplate(), ProgramTemplate(), ChannelLinkTemplate()}, {}, {}, {}, {}};
+        {DevMgtTemplate(), ChannelMgtTemplate(), ProgramTemplate(), ChannelLinkTemplate(), SyncChoiceTemplate()}, {}, {}, {}, {}};
     static const bool registered = (platform::RegisterResources(&table), true);
     (void)registered;
 }

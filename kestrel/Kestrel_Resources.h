@@ -53,5 +53,11 @@ constexpr UINT IDC_LINK_GROUP_FIRST = 7171;  // 7171 to 7178: a channel's group 
 constexpr UINT IDC_LINK_ROW_FIRST = 7181;    // 7181 to 7188: a channel's name
 constexpr UINT IDC_LINK_HINT = 7190;
 
+// Push or Pull, when a device edited offline links to a processor that differs.
+constexpr UINT IDD_SYNC_CHOICE = 7200;
+constexpr UINT IDC_SYNC_TEXT = 7201;
+constexpr UINT IDC_SYNC_PUSH = 7202;
+constexpr UINT IDC_SYNC_PULL = 7203;
+
 // Registers the editor's resource table once per process.
 void RegisterKestrelResources();

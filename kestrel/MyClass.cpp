@@ -1,7 +1,5 @@
 #include "MyClass.h"
 
-#include "Channel_Names.h"
-#include "Channel_Params.h"
 #include "Device_Info.h"
 #include "Editor_State.h"
 #include "Editor_Text.h"
@@ -11,9 +9,8 @@
 MyClass::MyClass() : m_pState(nullptr), m_data{} {
     // The manager finds DeviceData 16 bytes into every instance.
     static_assert(offsetof(MyClass, m_data) == 16);
-    ResetChannelNames(m_data);
-    ResetChannels(Channels(m_data));
-    m_data.Info[kInfoMachineType] = kDefaultMachineCode;
+    // Every setting, the channel names, matrix and FIR filters included, at the
+    // default model's factory values.
     m_pState = new EditorState(m_data);
     m_pState->SetModel(*FindMachineModel(kDefaultMachineCode));
 }
@@ -33,7 +30,6 @@ void MyClass::Shwo_Window(int show) {
 void MyClass::SetMachine_Type(std::uint16_t model) {
     const MachineModel* found = FindMachineModel(model);
     if (!found) return;
-    m_data.Info[kInfoMachineType] = found->Code;
     m_pState->SetModel(*found);
 }
 
@@ -53,6 +49,10 @@ int MyClass::OpenConnect(const std::string& address, CColorButton* linkButton) {
 }
 
 int MyClass::CloseConnect() { return m_pState->CloseLink(); }
+
+void MyClass::Set_Port_Lock(std::recursive_mutex* lock) { m_pState->m_pPortLock = lock; }
+
+void MyClass::UpData_Card_State() { m_pState->SendCardState(); }
 
 void MyClass::Close_Device() {
     m_pState->CloseLink();

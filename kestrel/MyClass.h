@@ -5,6 +5,7 @@
 #include "DeviceData.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 class CWnd;
@@ -32,8 +33,18 @@ public:
     std::uint8_t Get_Machine_Type() const;
     // Links to the processor at address (or the device's serial port / USB path);
     // nonzero when it answers.
+    // Starts linking to the processor at address (or the device's serial port /
+    // USB bridge, or the built-in processor of a device with no transport) and
+    // returns at once: nonzero when the link is under way, 0 when the address or
+    // port is no processor's. The card hears how it goes by WM_LINK_STATE.
     int OpenConnect(const std::string& address, CColorButton* linkButton);
     int CloseConnect();
+    // The lock the link holds around every use of the device's serial port or
+    // USB bridge (the discovery worker of that transport probes under it); set
+    // before OpenConnect. None: no lock.
+    void Set_Port_Lock(std::recursive_mutex* lock);
+    // CardSwitch or CardLevel in DeviceData's Info changed: sends them to the processor.
+    void UpData_Card_State();
     void Close_Device();
     void SetSel_Device_Static(int selected);
     int Show_Program();

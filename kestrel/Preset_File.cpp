@@ -87,7 +87,7 @@ PresetResult SavePreset(const std::string& name, const DeviceData& data) {
     return saved ? PresetResult::Ok : PresetResult::WriteFailed;
 }
 
-PresetResult LoadPreset(const std::string& name, DeviceData& data) {
+PresetResult LoadPreset(const std::string& name, ProcessorSettings& settings) {
     if (!IsSafePresetName(name)) return PresetResult::BadName;
     const std::optional<std::string> file = PresetFolder().ReadFile(PresetFile(name), sizeof(PresetImage));
     if (!file) return PresetResult::NotFound;
@@ -98,8 +98,9 @@ PresetResult LoadPreset(const std::string& name, DeviceData& data) {
         return PresetResult::BadFile;
     }
     DropUnknownLinks(image.Channels);
-    std::memcpy(data.InputNames, image.InputNames, sizeof image.InputNames);
-    std::memcpy(data.OutputNames, image.OutputNames, sizeof image.OutputNames);
-    std::memcpy(data.ChannelParams, &image.Channels, sizeof image.Channels);
+    auto& target = *reinterpret_cast<SettingsImage*>(settings.Image.data());
+    std::memcpy(target.InputNames, image.InputNames, sizeof image.InputNames);
+    std::memcpy(target.OutputNames, image.OutputNames, sizeof image.OutputNames);
+    std::memcpy(&target.Channels, &image.Channels, sizeof image.Channels);
     return PresetResult::Ok;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DeviceData.h"
+#include "core/Settings_Values.h"
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,6 @@ bool PresetExists(const std::string& name);
 // Writes the preset whole or not at all: a save that fails keeps the preset of
 // that name as it was and adds no file.
 PresetResult SavePreset(const std::string& name, const DeviceData& data);
-// Replaces the device's channel names and settings by the preset's; nothing changes
-// when the file is missing or is no preset.
-PresetResult LoadPreset(const std::string& name, DeviceData& data);
+// Replaces the channel names and channel settings of `settings` by the preset's;
+// nothing changes when the file is missing or is no preset.
+PresetResult LoadPreset(const std::string& name, ProcessorSettings& settings);

@@ -2,7 +2,6 @@
 
 #include "Editor_Text.h"
 #include "Kestrel_Resources.h"
-#include "Preset_File.h"
 
 namespace {
 
@@ -14,8 +13,8 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-CProgram_Dlg::CProgram_Dlg(DeviceData& data, std::function<void()> onLoaded, CWnd* parent)
-    : CEditor_Dlg(IDD_PROGRAM, parent), m_data(data), m_onLoaded(std::move(onLoaded)) {}
+CProgram_Dlg::CProgram_Dlg(const DeviceData& data, Loader load, CWnd* parent)
+    : CEditor_Dlg(IDD_PROGRAM, parent), m_data(data), m_load(std::move(load)) {}
 
 BOOL CProgram_Dlg::OnInitDialog() {
     CEditor_Dlg::OnInitDialog();
@@ -85,11 +84,9 @@ void CProgram_Dlg::OnLoad() {
         Tell("请先选择一个预设。", "Choose a preset first.");
         return;
     }
-    if (LoadPreset(list->GetLBText(list->GetCurSel()), m_data) != PresetResult::Ok) {
+    if (m_load(list->GetLBText(list->GetCurSel())) != PresetResult::Ok) {
         Tell("无法调用预设：文件缺失或已损坏。", "Cannot load the preset: the file is missing or damaged.");
-        return;
     }
-    if (m_onLoaded) m_onLoaded();
 }
 
 void CProgram_Dlg::Tell(const char* chinese, const char* english) {

@@ -4,14 +4,16 @@
 
 #include "DeviceData.h"
 #include "Editor_Dlg.h"
+#include "Preset_File.h"
 
 #include <functional>
 #include <string>
 
 class CProgram_Dlg : public CEditor_Dlg {
 public:
-    // onLoaded runs after a preset has replaced the device's settings.
-    CProgram_Dlg(DeviceData& data, std::function<void()> onLoaded, CWnd* parent);
+    // Saves from data; load replaces the device's settings by the named preset's.
+    using Loader = std::function<PresetResult(const std::string& name)>;
+    CProgram_Dlg(const DeviceData& data, Loader load, CWnd* parent);
 
 protected:
     BOOL OnInitDialog() override;
@@ -24,6 +26,6 @@ private:
     void OnListChanged();
     void Tell(const char* chinese, const char* english);
 
-    DeviceData& m_data;
-    std::function<void()> m_onLoaded;
+    const DeviceData& m_data;
+    Loader m_load;
 };

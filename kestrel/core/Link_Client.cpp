@@ -9,6 +9,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a cancellable wait goes without looking at its flag.
+constexpr int kCancelSliceMs = 10;
+
 int MsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::max<long long>(left, 0));
@@ -56,7 +59,7 @@ LinkReply CLink_Client::Request(Command command, std::span<const std::uint8_t> p
     const Frame request{m_target, NextSequence(), static_cast<std::uint8_t>(command), {payload.begin(), payload.end()}};
     const std::vector<std::uint8_t> bytes = EncodeFrame(request);
     LinkReply reply;
-    for (int attempt = 0; attempt < m_timing.Tries && !bytes.empty(); ++attempt) {
+    for (int attempt = 0; attempt < m_timing.Tries && !bytes.empty() && !Cancelled(); ++attempt) {
         m_reader.Reset();
         if (!m_port->Send(bytes)) continue;
         if (AwaitAck(request.Command, reply) == TryEnd::Answered) {
@@ -73,7 +76,8 @@ CLink_Client::TryEnd CLink_Client::AwaitAck(std::uint8_t command, LinkReply& rep
     const std::uint16_t sequence = m_nSequence;
     // Whatever the time-out, a try looks at least once for what has arrived.
     do {
-        for (const Frame& frame : ReceiveFrames(MsLeft(deadline))) {
+        const int wait = m_pCancel ? std::min(MsLeft(deadline), kCancelSliceMs) : MsLeft(deadline);
+        for (const Frame& frame : ReceiveFrames(wait)) {
             if (!Matches(frame, command) || frame.Sequence != sequence || frame.Payload.empty()) continue;
             const auto status = static_cast<FrameStatus>(frame.Payload[0]);
             if (status == FrameStatus::BadChecksum) return TryEnd::Again;
@@ -85,7 +89,7 @@ CLink_Client::TryEnd CLink_Client::AwaitAck(std::uint8_t command, LinkReply& rep
                      {frame.Payload.begin() + 1, frame.Payload.end()}, frame.Device};
             return TryEnd::Answered;
         }
-    } while (MsLeft(deadline) > 0);
+    } while (MsLeft(deadline) > 0 && !Cancelled());
     return TryEnd::TimedOut;
 }
 

@@ -7,6 +7,7 @@
 
 #include "Processor_Frame.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -66,9 +67,13 @@ public:
     void SetTarget(const DeviceId& target) { m_target = target; }
     // Whether the last request went unanswered.
     bool IsLost() const { return m_bLost; }
+    // Once the flag is set, a request under way gives up within a few
+    // milliseconds (as unanswered): a worker told to stop need not wait out its tries.
+    void SetCancel(const std::atomic<bool>* cancel) { m_pCancel = cancel; }
 
 private:
     enum class TryEnd { Answered, Again, TimedOut };
+    bool Cancelled() const { return m_pCancel && m_pCancel->load(); }
     TryEnd AwaitAck(std::uint8_t command, LinkReply& reply);
     std::vector<Frame> ReceiveFrames(int timeoutMs);
     bool Matches(const Frame& frame, std::uint8_t command) const;
@@ -80,4 +85,5 @@ private:
     CFrame_Reader m_reader;
     std::uint16_t m_nSequence;
     bool m_bLost = false;
+    const std::atomic<bool>* m_pCancel = nullptr;
 };

@@ -1,6 +1,7 @@
 // Devices and their cards in the main window, through real input: the Device,
 // Group and Presets buttons, search records, selection and removal.
 #include "MainWindowFixture.h"
+#include "PumpUntil.h"
 
 #include "Kestrel_Resources.h"
 #include "ProcsimProcess.h"
@@ -47,11 +48,15 @@ CRect CardRect(CVantorDlg& dlg, int index) { return dlg.CardArea().GetCardRect(i
 // A press on the card's name line selects its device.
 void ClickCard(CDevice_Dlg& card) { ClickMiddle(card.GetDlgItem(IDC_CARD_NAME)); }
 
-// The colour button reports its click 500 ms after the press.
+// The colour button reports its click 500 ms after the press; the editor's link
+// then comes up, or fails, on its worker.
 void ClickLink(CDevice_Dlg& card) {
     ClickMiddle(card.GetDlgItem(IDC_CARD_LINK));
     ClockAdvance(500);
-    ProcessPendingEvents();
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::string caption = card.GetDlgItemText(IDC_CARD_LINK);
+        return caption != "Linking" && caption != "连接中";
+    }));
 }
 
 void ClickClose(CDevice_Dlg& card) { ClickMiddle(card.GetDlgItem(IDC_CARD_CLOSE)); }
@@ -425,8 +430,8 @@ TEST_P(CardTexts, LinkButtonSaysOfflineOnceTheProcessorFallsSilentAndAfterAFaile
         ClickLink(card);
         expectLink(true, "linked");
         procsim->Stop(SIGTERM);
-        ClockAdvance(6000);  // three checks two seconds apart, none answered
-        ProcessPendingEvents();
+        ClockAdvance(2000);  // the link's check, unanswered
+        EXPECT_TRUE(PumpUntil([&] { return !dlg.Devices().GetAt(0)->GetData()->Online; }));
         expectLink(false, "silent");
 
         procsim = std::make_unique<CProcsim>(hall);
@@ -455,7 +460,7 @@ TEST_F(DevicesTest, ALinkedDemonstrationCardMutesAndTakesItsLevelFromTheNumberBo
         ClickLink(card);
         EXPECT_EQ(dlg.SelectedDevice(), dlg.Devices().GetAt(0));
         EXPECT_EQ(card.GetDlgItemText(IDC_CARD_LINK), "Online");
-        EXPECT_EQ(Panel(dlg)->GetDlgItemText(IDC_PANEL_LINK), "Online");
+        EXPECT_EQ(Panel(dlg)->GetDlgItemText(IDC_PANEL_LINK), "In step");
         ASSERT_TRUE(mute->IsWindowEnabled());
         ASSERT_TRUE(level->IsWindowEnabled());
         EXPECT_TRUE(static_cast<CBitmapSlider*>(card.GetDlgItem(IDC_CARD_SLIDER))->IsEnabled());

@@ -7,6 +7,8 @@
 #include "DeviceS.h"
 #include "FoundDevice.h"
 #include "Main_Window.h"
+#include "PumpUntil.h"
+#include "core/Settings_Values.h"
 #include "platform/App.h"
 #include "platform/GdiPlus.h"
 #include "platform/Input.h"
@@ -97,6 +99,11 @@ protected:
         device->Bind(CPoint(200, 40));
         device->GetEditor().SetMachine_Type(setup.model);
         DeviceData& data = *device->GetData();
+        // Linked first: the link shows the built-in processor's settings, names included.
+        if (setup.online) {
+            EXPECT_EQ(device->GetEditor().OpenConnect("", nullptr), 1);
+            EXPECT_TRUE(PumpUntil([&] { return IsOnline(data); }));
+        }
         std::memcpy(data.Info + offsetof(DeviceInfoBlock, IpAddress), setup.ip.data(), 4);
         Set_Fixed_String(data.Info + offsetof(DeviceInfoBlock, DeviceName), 20, setup.name);
         for (int c = 0; c < data.InputCount; ++c) {
@@ -104,9 +111,6 @@ protected:
         }
         for (int c = 0; c < data.OutputCount; ++c) {
             Set_Fixed_String(data.OutputNames[c], 16, std::string(setup.name) + " o" + std::to_string(c));
-        }
-        if (setup.online) {
-            EXPECT_EQ(device->GetEditor().OpenConnect("", nullptr), 1);
         }
         m_table.AddDevice(device.get());
         m_devices.push_back(std::move(device));
@@ -408,8 +412,15 @@ TEST_F(CopyChannelTest, EnterAndEscapeNeitherCopyNorClose) {
 TEST_F(CopyChannelTest, CopyChangesExactlyTheFlaggedSettingsOfTheFlaggedChannels) {
     CDevice& source = AddDevice({kModel8x8, "Src", {10, 0, 0, 5}, true});
     CDevice& target = AddDevice({kModel4x8, "Dst", {10, 0, 0, 6}, true});
+    // Values other than the defaults, each one its parameter can take.
     auto* scribble = reinterpret_cast<std::uint8_t*>(&Channels(*source.GetData()).Inputs[3]);
-    for (std::size_t i = 0; i < sizeof(InputChannel); ++i) scribble[i] = static_cast<std::uint8_t>(0x11 + i * 7);
+    const std::span<std::uint8_t> image(source.GetData()->ChannelParams, kSettingsImageSize);
+    const auto start = static_cast<std::size_t>(scribble - image.data());
+    int k = 0;
+    for (const Setting& s : AllSettings()) {
+        if (s.Row->Space != SettingSpace::Image || s.Offset < start || s.Offset >= start + sizeof(InputChannel)) continue;
+        WriteRaw(s, image, s.Row->Min + (0x11 + 7 * k++) % (s.Row->Max - s.Row->Min + 1));
+    }
     const Bytes before = Block(target);
 
     RunDialog(source, [&](CDialog& dialog) {

@@ -2,6 +2,7 @@
 // while the selected device's link is up.
 #include "Copy_Channel_Dlg.h"
 #include "MainWindowFixture.h"
+#include "PumpUntil.h"
 #include "platform/GdiPlus.h"
 
 namespace {
@@ -66,8 +67,7 @@ TEST_F(CopyChannelMenuTest, OpensOnlyForALinkedSelectedDevice) {
 
         ClickMiddle(first.GetDlgItem(IDC_CARD_LINK));  // the link button reports its click after 500 ms
         ClockAdvance(500);
-        ProcessPendingEvents();
-        ASSERT_EQ(dlg.Devices().GetAt(0)->GetData()->Online, 1);
+        ASSERT_TRUE(PumpUntil([&] { return dlg.Devices().GetAt(0)->GetData()->Online == 1; }));
         const std::string entry = "Device[" + dlg.Devices().GetAt(0)->GetAddressText() + "]";
         EXPECT_EQ(ChooseChannelCopy(dlg), (std::vector<std::vector<std::string>>{{entry}}));
 

@@ -1,5 +1,6 @@
-// A bound card: its connect holds the port lock of its device's transport, so that
-// the discovery worker of that transport never uses the port at the same time; it
+// A bound card: its connect returns at once and its editor's link takes the port
+// lock of the device's transport whenever it uses the port, so that the discovery
+// worker of that transport never uses the port at the same time; it
 // shows the processor's texts; the Online byte its editor writes is what the USB
 // worker reads.
 #include "ControlMessages.h"
@@ -9,6 +10,7 @@
 #include "FoundDevice.h"
 #include "Main_Window.h"
 #include "Manage_More.h"
+#include "PumpUntil.h"
 #include "platform/App.h"
 #include "platform/GdiPlus.h"
 #include "platform/Input.h"
@@ -45,22 +47,7 @@ protected:
         UnregisterResources(&VantorResources());
     }
 
-    // Another thread holds both locks for a while; answers whether the link attempt
-    // returned only after they were released.
-    bool LinkWaitsForTheLocks() {
-        std::atomic<bool> held{false}, released{false};
-        std::thread holder([&] {
-            std::scoped_lock both(serial, usb);
-            held = true;
-            std::this_thread::sleep_for(300ms);
-            released = true;
-        });
-        while (!held) std::this_thread::yield();
-        device.GetCard().SendMessage(WM_BUTTON_CLICKED, IDC_CARD_LINK, 0);
-        const bool waited = released;
-        holder.join();
-        return waited;
-    }
+    std::string LinkText() { return device.GetCard().GetDlgItemText(IDC_CARD_LINK); }
 
     CWnd main;
     CManage_More area;
@@ -68,17 +55,6 @@ protected:
     std::recursive_mutex serial, usb;
     ULONG_PTR gdiplus = 0;
 };
-
-TEST_F(CardLinkTest, SerialAndUsbConnectsWaitForTheirPortLockAndOthersTakeNone) {
-    const struct {
-        std::uint8_t transport;
-        bool waits;
-    } cases[] = {{TransportSerial, true}, {TransportUsb, true}, {TransportNetwork, false}, {0, false}};
-    for (const auto& c : cases) {
-        device.GetData()->Transport = c.transport;
-        EXPECT_EQ(LinkWaitsForTheLocks(), c.waits) << int(c.transport);
-    }
-}
 
 // The main window shows, and the device's editor has its panel in it.
 class CardDataTest : public CardLinkTest {
@@ -136,7 +112,7 @@ TEST_F(CardDataTest, ControlCharactersInAProcessorsNameShowAsReplacementsOnOneLi
 // (a ThreadSanitizer build reports one otherwise).
 TEST_F(CardDataTest, TheUsbWorkersQuestionFollowsTheEditorsLink) {
     device.GetCard().SendMessage(WM_BUTTON_CLICKED, IDC_CARD_LINK, 0);  // a demonstration link
-    ASSERT_TRUE(IsOnline(*device.GetData()));
+    ASSERT_TRUE(PumpUntil([&] { return IsOnline(*device.GetData()); }));
     device.GetData()->Transport = TransportUsb;  // before the table and its worker see it
     CDeviceS table;
     table.AddDevice(&device);
@@ -157,6 +133,41 @@ TEST_F(CardDataTest, TheUsbWorkersQuestionFollowsTheEditorsLink) {
     worker.join();
     EXPECT_EQ(seen, 2);
     EXPECT_FALSE(IsOnline(*device.GetData()));
+}
+
+// While another thread holds both locks, the click returns at once. A serial or
+// USB link waits for its lock before it opens the port (here one that is not
+// there, so it ends offline once the lock is free); the built-in processor of a
+// demonstration device needs no lock and links meanwhile.
+TEST_F(CardDataTest, ConnectNeverWaitsAndOnlySerialAndUsbLinksTakeTheirPortLock) {
+    DeviceData& data = *device.GetData();
+    std::memcpy(data.SerialPort, "/dev/vantor-none    ", 20);
+    std::memcpy(data.UsbPath, "SIM:4000", 8);
+    data.UsbPathLength = 8;
+    for (const int transport : {int{TransportSerial}, int{TransportUsb}, 0}) {
+        data.Transport = static_cast<std::uint8_t>(transport);
+        std::atomic<bool> held{false}, release{false};
+        std::thread holder([&] {
+            std::scoped_lock both(serial, usb);
+            held = true;
+            while (!release) std::this_thread::sleep_for(1ms);
+        });
+        while (!held) std::this_thread::yield();
+        device.GetCard().SendMessage(WM_BUTTON_CLICKED, IDC_CARD_LINK, 0);
+        if (transport == 0) {
+            EXPECT_TRUE(PumpUntil([&] { return LinkText() == "Online"; }));
+        } else {
+            EXPECT_EQ(LinkText(), "Linking");
+            PumpUntil([] { return false; }, 200ms);
+            EXPECT_EQ(LinkText(), "Linking") << transport;
+        }
+        release = true;
+        holder.join();
+        if (transport != 0) {
+            EXPECT_TRUE(PumpUntil([&] { return LinkText() == "Offline"; })) << transport;
+        }
+        device.GetEditor().CloseConnect();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The channel copy request, applied by the target device's editor.
 #include "Channel_Params.h"
+#include "core/Settings_Values.h"
 #include "KestrelFixture.h"
 
 #include <cstddef>
@@ -21,10 +22,16 @@ const Span kInputSpans[11] = {SPAN(InputChannel, Core.Gain),    SPAN(InputChanne
                               SPAN(InputChannel, DynamicEq)};
 #undef SPAN
 
-// Fills a channel with bytes that differ from every default.
-template <class Channel> void Scribble(Channel& channel, std::uint8_t seed) {
-    auto* bytes = reinterpret_cast<std::uint8_t*>(&channel);
-    for (std::size_t i = 0; i < sizeof channel; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+// Fills a channel with values that differ from the defaults, each one its
+// parameter can take.
+template <class Channel> void Scribble(MyClass& editor, Channel& channel, int seed) {
+    std::span<std::uint8_t> image(editor.Data()->ChannelParams, kSettingsImageSize);
+    const auto start = static_cast<std::size_t>(reinterpret_cast<std::uint8_t*>(&channel) - image.data());
+    int k = 0;
+    for (const Setting& s : AllSettings()) {
+        if (s.Row->Space != SettingSpace::Image || s.Offset < start || s.Offset >= start + sizeof channel) continue;
+        WriteRaw(s, image, s.Row->Min + (seed + 7 * k++) % (s.Row->Max - s.Row->Min + 1));
+    }
 }
 
 std::vector<std::uint8_t> Bytes(const void* at, std::size_t size) {
@@ -40,8 +47,8 @@ protected:
         Bind(m_source);
         m_target.SetMachine_Type(1);  // 4X8: four inputs
         m_target.Shwo_Window(SW_SHOW);
-        Scribble(Channels(*m_source.Data()).Inputs[3], 0x11);
-        Scribble(Channels(*m_source.Data()).Outputs[5], 0x22);
+        Scribble(m_source, Channels(*m_source.Data()).Inputs[3], 0x11);
+        Scribble(m_source, Channels(*m_source.Data()).Outputs[5], 0x22);
         m_request.SourceBlock = m_source.Data()->ChannelParams;
         m_request.TargetBlock = m_target.Data()->ChannelParams;
     }
@@ -103,7 +110,7 @@ TEST_F(ChannelCopyTest, OutputCopyTakesEveryOutputSettingAndNothingElse) {
 }
 
 TEST_F(ChannelCopyTest, CopyWithinOneDeviceReachesItsOwnChannels) {
-    Scribble(Channels(*m_target.Data()).Inputs[0], 0x33);
+    Scribble(m_target, Channels(*m_target.Data()).Inputs[0], 0x33);
     m_request.SourceBlock = m_target.Data()->ChannelParams;
     m_request.InSourceChannel = 0;
     m_request.InTargets[0] = m_request.InTargets[2] = 1;

@@ -1,29 +1,39 @@
-// Links to processors over each transport: the built-in demonstration processor,
-// procsim on loopback, a simulated USB bridge and a pseudo-terminal.
+// The editor's link to its processor: the built-in demonstration processor,
+// procsim on loopback, a processor behind a simulated USB bridge and one on a
+// pseudo-terminal. The link runs on a worker; the test pumps the window
+// layer's queue until the worker's posted reports have arrived.
 #include "CH9326Sim.h"
 #include "DataConver_Text.h"
 #include "KestrelFixture.h"
 #include "Procsim.h"
-#include "Sim_Processor.h"
+#include "PumpUntil.h"
+#include "core/Link_Ports.h"
+#include "core/Processor_Link.h"
+#include "core/Processor_Responder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace {
 
 using Message = std::pair<UINT, LPARAM>;
 
-constexpr std::uint8_t kHallId[6] = {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
+constexpr DeviceId kHallId = {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
 constexpr const char* kHall = "id=0A0B0C0D0E0F,model=1,ip=127.0.0.1,name=Hall";
 
-void SetDeviceId(MyClass& editor, const std::uint8_t (&id)[6]) { std::memcpy(editor.Data()->Info + 2, id, 6); }
+void SetDeviceId(MyClass& editor, const DeviceId& id) { std::memcpy(editor.Data()->Info + 2, id.data(), 6); }
 
 // A processor found on the network: its record written as the manager writes it.
-void FoundOnNetwork(MyClass& editor, const std::uint8_t (&id)[6]) {
+void FoundOnNetwork(MyClass& editor, const DeviceId& id) {
     editor.Data()->Found = 1;
     editor.Data()->Transport = 3;
     SetDeviceId(editor, id);
@@ -31,233 +41,393 @@ void FoundOnNetwork(MyClass& editor, const std::uint8_t (&id)[6]) {
     editor.UpData_Machine_Type();
 }
 
+std::int64_t Value(const DeviceData& data, const char* path) {
+    const Setting& s = *FindSetting(path);
+    const std::uint8_t* space = s.Row->Space == SettingSpace::Info ? data.Info : data.ChannelParams;
+    return ReadRaw(s, {space, s.Row->Space == SettingSpace::Info ? kInfoBlockSize : kSettingsImageSize});
+}
+
+// procsim's settings, read with the core's own client.
+ProcessorSettings ReadProcsim() {
+    CProcessor_Link link(CUdp_Port::Open("127.0.0.1"), kHallId);
+    ProcessorSettings settings;
+    std::string error;
+    EXPECT_TRUE(link.ReadSettings(settings, error)) << error;
+    return settings;
+}
+
+std::int64_t Value(const ProcessorSettings& settings, const char* path) {
+    const Setting& s = *FindSetting(path);
+    return ReadRaw(s, settings.Space(s.Row->Space));
+}
+
 class LinkTest : public KestrelTest {
 protected:
-    void ExpectLinkUp(MyClass& editor) {
-        EXPECT_EQ(editor.Data()->Online, 1);
-        EXPECT_EQ(Messages(), (std::vector<Message>{{WM_LINK_STATE, 1}}));
-        EXPECT_EQ(Panel()->GetDlgItemText(IDC_PANEL_LINK), "Online");
+    void TearDown() override {
+        m_editors.clear();
+        KestrelTest::TearDown();
     }
+
+    MyClass& NewEditor() {
+        m_editors.push_back(std::make_unique<MyClass>());
+        Bind(*m_editors.back());
+        m_editors.back()->Shwo_Window(SW_SHOW);
+        return *m_editors.back();
+    }
+
+    // What the card heard of the link.
+    std::vector<LPARAM> LinkStates() {
+        std::vector<LPARAM> states;
+        for (const auto& [message, lParam] : Messages()) {
+            if (message == WM_LINK_STATE) states.push_back(lParam);
+        }
+        return states;
+    }
+
+    std::string LinkText() const { return Panel()->GetDlgItemText(IDC_PANEL_LINK); }
+
+    bool AwaitOnline(MyClass& editor, bool online = true) {
+        return PumpUntil([&] { return (editor.Data()->Online != 0) == online && LinkText() != "Linking…"; });
+    }
+
+    // Links and waits until the link is in step.
+    void Link(MyClass& editor, const std::string& address) {
+        ASSERT_EQ(editor.OpenConnect(address, &m_link), 1);
+        ASSERT_TRUE(AwaitOnline(editor));
+        ASSERT_TRUE(PumpUntil([&] { return LinkText() == "In step"; }));
+    }
+
+    void TypeGain(int strip, const std::string& text) {
+        Type(Strip(strip), IDC_STRIP_GAIN, text);
+        platform::input::Key(Strip(strip)->GetDlgItem(IDC_STRIP_GAIN), VK_RETURN);
+    }
+
+    // Waits until what was sent is acknowledged.
+    bool AwaitInStep() {
+        platform::ProcessPendingEvents();
+        return PumpUntil([&] { return LinkText() == "In step"; });
+    }
+
+    std::vector<std::unique_ptr<MyClass>> m_editors;
 };
 
-TEST_F(LinkTest, DemonstrationDeviceLinksToItsBuiltInProcessor) {
-    MyClass editor;
-    Bind(editor);
+TEST_F(LinkTest, DemonstrationDeviceLinksToItsBuiltInProcessorWhichKeepsItsEdits) {
+    MyClass& editor = NewEditor();
     editor.SetMachine_Type(17);
-    EXPECT_EQ(editor.OpenConnect("", &m_link), 1);
-    ExpectLinkUp(editor);
+    EXPECT_EQ(LinkText(), "Offline");
+    Link(editor, "");
+    EXPECT_EQ(Messages(), (std::vector<Message>{{WM_LINK_STATE, 1}}));
 
+    TypeGain(1, "-4.5");
+    ASSERT_TRUE(AwaitInStep());
     EXPECT_EQ(editor.CloseConnect(), 1);
     EXPECT_EQ(editor.Data()->Online, 0);
     EXPECT_FALSE(m_link.GetActive());
     EXPECT_EQ(Messages().back(), Message(WM_LINK_STATE, 0));
+    EXPECT_EQ(LinkText(), "Offline");
     EXPECT_EQ(editor.CloseConnect(), 0);
+
+    // The built-in processor kept the gain: pulled over an offline edit, it comes back.
+    TypeGain(1, "0");
+    WithNextDialog([](CDialog& dialog) { Press(&dialog, IDC_SYNC_PULL); });
+    Link(editor, "");
+    EXPECT_EQ(Value(*editor.Data(), "in2.gain"), -45);
 }
 
-TEST_F(LinkTest, EditorWithoutPanelOrWithUnknownTransportDoesNotLink) {
+TEST_F(LinkTest, NothingThatIsNoProcessorsAddressOrPortStartsALink) {
     MyClass unbound;
     EXPECT_EQ(unbound.OpenConnect("", nullptr), 0);
-    MyClass editor;
-    Bind(editor);
+    MyClass& editor = NewEditor();
     editor.Data()->Transport = 7;
     EXPECT_EQ(editor.OpenConnect("127.0.0.1", &m_link), 0);
-    EXPECT_EQ(editor.Data()->Online, 0);
+    FoundOnNetwork(editor, kHallId);
+    for (const char* address : {"localhost", "", "127.0.0", "127.0.0.1.1", "127.0.0.01", "127.0.0.256", " 127.0.0.1",
+                                "127.0.0.1 ", "0x7f.0.0.1", "0.0.0.0", "255.255.255.255", "224.0.0.1"}) {
+        EXPECT_EQ(editor.OpenConnect(address, &m_link), 0) << address;
+    }
+    DeviceData& data = *editor.Data();
+    data.Transport = 1;
+    for (const char* path : {"/dev/pts/../tty", "/tmp/port", "pts/3", "/dev/", "/dev//tty"}) {
+        Set_Fixed_String(data.SerialPort, 20, path);
+        EXPECT_EQ(editor.OpenConnect("", &m_link), 0) << path;
+    }
+    data.Transport = 2;
+    data.UsbPathLength = 201;
+    EXPECT_EQ(editor.OpenConnect("", &m_link), 0);
+    EXPECT_EQ(data.Online, 0);
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(LinkTest, NetworkLinkNeedsTheAnswerOfTheSameProcessor) {
-    CProcsim procsim(kHall);
-    ASSERT_TRUE(procsim.WaitReady());
-    MyClass other;
-    Bind(other);
-    FoundOnNetwork(other, {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x10});
-    EXPECT_EQ(other.OpenConnect("127.0.0.1", &m_link), 0);
-    EXPECT_TRUE(Messages().empty());
-    other.Close_Device();
-
-    MyClass editor;
-    Bind(editor);
-    FoundOnNetwork(editor, kHallId);
-    EXPECT_EQ(editor.OpenConnect("127.0.0.1", &m_link), 1);
-    ExpectLinkUp(editor);
-}
-
-TEST_F(LinkTest, AddressTextMustBeAUnicastDottedAddress) {
-    CProcsim procsim(kHall);
-    ASSERT_TRUE(procsim.WaitReady());
-    MyClass editor;
-    Bind(editor);
-    FoundOnNetwork(editor, kHallId);
-    const char* refused[] = {"localhost", "", "127.0.0", "127.0.0.1.1", "127.0.0.01", "127.0.0.256", " 127.0.0.1",
-                             "127.0.0.1 ", "127.0.0.+1", "0x7f.0.0.1", "0.0.0.0", "255.255.255.255", "224.0.0.1"};
-    for (const char* address : refused) EXPECT_EQ(editor.OpenConnect(address, &m_link), 0) << address;
-    EXPECT_TRUE(Messages().empty());
-}
-
-TEST_F(LinkTest, SilentAddressGivesNoLink) {
-    MyClass editor;
-    Bind(editor);
-    FoundOnNetwork(editor, kHallId);
-    EXPECT_EQ(editor.OpenConnect("127.0.0.1", &m_link), 0);
-    EXPECT_EQ(editor.Data()->Online, 0);
-}
-
-TEST_F(LinkTest, LinkIsLostAfterThreeMissedChecksTwoSecondsApart) {
-    platform::ClockSetManual(true);
-    CProcsim procsim(kHall);
-    ASSERT_TRUE(procsim.WaitReady());
-    MyClass editor;
-    Bind(editor);
+TEST_F(LinkTest, SilentProcessorEndsTheLinkAttemptOffline) {
+    MyClass& editor = NewEditor();
     FoundOnNetwork(editor, kHallId);
     ASSERT_EQ(editor.OpenConnect("127.0.0.1", &m_link), 1);
-    m_link.SetActive(TRUE);
-    platform::ClockAdvance(6000);  // three checks, all answered
-    EXPECT_EQ(editor.Data()->Online, 1);
-
-    procsim.Stop();
-    platform::ClockAdvance(4000);  // two misses
-    EXPECT_EQ(editor.Data()->Online, 1);
-    EXPECT_TRUE(m_link.GetActive());
-    EXPECT_EQ(Messages().size(), 1u);
-    platform::ClockAdvance(1999);
-    EXPECT_EQ(editor.Data()->Online, 1);
-    platform::ClockAdvance(1);  // the third
+    EXPECT_EQ(LinkText(), "Linking…");
+    ASSERT_TRUE(PumpUntil([&] { return !Messages().empty(); }));
+    EXPECT_EQ(Messages(), (std::vector<Message>{{WM_LINK_STATE, 0}}));
     EXPECT_EQ(editor.Data()->Online, 0);
-    EXPECT_FALSE(m_link.GetActive());
-    EXPECT_EQ(Messages(), (std::vector<Message>{{WM_LINK_STATE, 1}, {WM_LINK_STATE, 0}}));
-    EXPECT_EQ(Panel()->GetDlgItemText(IDC_PANEL_LINK), "Offline");
-    platform::ClockAdvance(6000);  // no more checks
-    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(LinkText(), "Offline");
 }
 
-// A simulated processor behind a simulated USB bridge, found at UsbPath.
-class UsbLinkTest : public LinkTest {
-protected:
-    void TearDown() override {
-        CH9326SimRemoveAll();
-        LinkTest::TearDown();
+// An edit made while offline meets a processor that differs: the user's choice
+// decides which side wins, and the other side then agrees with it.
+TEST_F(LinkTest, OfflineEditsAskPushOrPull) {
+    for (const UINT choice : {IDC_SYNC_PUSH, IDC_SYNC_PULL}) {
+        MyClass& editor = NewEditor();
+        Link(editor, "");  // the built-in processor at its defaults
+        editor.CloseConnect();
+        TypeGain(0, "-12");
+        EXPECT_EQ(LinkText(), "Offline edits waiting");
+        std::string asked;
+        WithNextDialog([&](CDialog& dialog) {
+            asked = dialog.GetDlgItemText(IDC_SYNC_TEXT);
+            Press(&dialog, choice);
+        });
+        Link(editor, "");
+        EXPECT_NE(asked.find("Push"), std::string::npos);
+        const std::int64_t expected = choice == IDC_SYNC_PUSH ? -120 : 0;
+        EXPECT_EQ(Value(*editor.Data(), "in1.gain"), expected);
+        // What the processor holds now comes back on the next link, unasked.
+        editor.CloseConnect();
+        platform::SetModalHandler([](CDialog&) { ADD_FAILURE() << "asked again"; });
+        Link(editor, "");
+        EXPECT_EQ(Value(*editor.Data(), "in1.gain"), expected);
+        platform::ClearUiHooks();
+        editor.Close_Device();
+        m_editors.clear();
+        Messages().clear();
     }
-    void FoundOnUsb(MyClass& editor, const CH9326SimBridge& bridge) {
-        const std::string path = "SIM:" + std::to_string(CH9326SimInstall(&bridge));
-        DeviceData& data = *editor.Data();
-        data.Found = 1;
-        data.Transport = 2;
-        std::memcpy(data.UsbPath, path.data(), path.size());
-        data.UsbPathLength = static_cast<std::uint8_t>(path.size());
-        SetDeviceId(editor, kHallId);
-    }
-    SimProcessor m_processor{{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}, 1, {127, 0, 0, 1}, "Hall", "", 0};
-};
-
-TEST_F(UsbLinkTest, LinksThroughOurBridge) {
-    MyClass editor;
-    Bind(editor);
-    FoundOnUsb(editor, MakeSimBridge(m_processor));
-    EXPECT_EQ(editor.OpenConnect("127.0.0.1", &m_link), 1);
-    ExpectLinkUp(editor);
 }
 
-TEST_F(UsbLinkTest, ForeignSilentOrUnreachableBridgesGiveNoLink) {
-    CH9326SimBridge foreign = MakeSimBridge(m_processor);
-    foreign.ProductId = 0xE011;
-    CH9326SimBridge silent = MakeSimBridge(m_processor);
-    silent.Responder = nullptr;
-    CH9326SimBridge closed = MakeSimBridge(m_processor);
-    closed.FailOpen = 1;
-    for (const CH9326SimBridge& bridge : {foreign, silent, closed}) {
-        MyClass editor;
-        Bind(editor);
-        FoundOnUsb(editor, bridge);
-        EXPECT_EQ(editor.OpenConnect("127.0.0.1", &m_link), 0);
-    }
-    MyClass editor;
-    Bind(editor);
-    FoundOnUsb(editor, MakeSimBridge(m_processor));
-    editor.Data()->UsbPathLength = 201;
-    EXPECT_EQ(editor.OpenConnect("127.0.0.1", &m_link), 0);
-    EXPECT_TRUE(Messages().empty());
-}
-
-// A processor on the far side of a pseudo-terminal, played by a thread of the test.
-class SerialLinkTest : public LinkTest {
+// procsim as the processor: what the user does in the editor reaches it.
+class ProcsimLinkTest : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(m_master, 0);
-        ASSERT_EQ(grantpt(m_master), 0);
-        ASSERT_EQ(unlockpt(m_master), 0);
-        m_slave = ptsname(m_master);
+        ASSERT_TRUE(m_procsim.WaitReady());
     }
-    void TearDown() override {
-        m_stop = true;
-        if (m_player.joinable()) m_player.join();
-        close(m_master);
-        LinkTest::TearDown();
-    }
-
-    // Answers every probe that reaches the port, as the processor does.
-    void Answer() {
-        m_player = std::thread([this] {
-            std::vector<std::uint8_t> received;
-            while (!m_stop) {
-                pollfd fd{m_master, POLLIN, 0};
-                std::uint8_t buffer[64];
-                if (poll(&fd, 1, 20) != 1) continue;
-                const ssize_t n = read(m_master, buffer, sizeof buffer);
-                if (n <= 0) continue;
-                received.insert(received.end(), buffer, buffer + n);
-                if (received.size() < 14) continue;
-                if (const auto answer = AnswerProbe(m_processor, received.data(), 14)) {
-                    [[maybe_unused]] const ssize_t w = write(m_master, &*answer, sizeof *answer);
-                }
-                received.erase(received.begin(), received.begin() + 14);
-            }
-        });
-    }
-
-    void FoundOnSerial(MyClass& editor, const std::string& path) {
-        DeviceData& data = *editor.Data();
-        data.Found = 1;
-        data.Transport = 1;
-        Set_Fixed_String(data.SerialPort, 20, path);
-        SetDeviceId(editor, kHallId);
-    }
-
-    int m_master = -1;
-    std::string m_slave;
-    std::atomic<bool> m_stop{false};
-    std::thread m_player;
-    SimProcessor m_processor{{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}, 1, {127, 0, 0, 1}, "Hall", "", 0};
+    CProcsim m_procsim{kHall};
 };
 
-TEST_F(SerialLinkTest, LinksOverTheSerialPort) {
-    Answer();
-    MyClass editor;
-    Bind(editor);
-    FoundOnSerial(editor, m_slave);
-    EXPECT_EQ(editor.OpenConnect("192.168.1.20", &m_link), 1);
-    ExpectLinkUp(editor);
+TEST_F(ProcsimLinkTest, LinkReadsTheProcessorAndEditsReachIt) {
+    MyClass& editor = NewEditor();
+    FoundOnNetwork(editor, kHallId);
+    Link(editor, "127.0.0.1");
+    EXPECT_EQ(Get_Fixed_String(editor.Data()->Info + 21, 20), "Hall");
+
+    TypeGain(8, "-7.5");  // output 1
+    Press(Strip(2), IDC_STRIP_MUTE);
+    ASSERT_TRUE(AwaitInStep());
+    const ProcessorSettings read = ReadProcsim();
+    EXPECT_EQ(Value(read, "out1.gain"), -75);
+    EXPECT_EQ(Value(read, "in3.mute"), 1);
+
+    // The card's switch and level.
+    editor.Data()->Info[65] = 1;
+    editor.Data()->Info[66] = 100;
+    editor.Data()->Info[67] = 2;
+    editor.UpData_Card_State();
+    ASSERT_TRUE(AwaitInStep());
+    const ProcessorSettings card = ReadProcsim();
+    EXPECT_EQ(Value(card, "card.switch"), 1);
+    EXPECT_EQ(Value(card, "card.level"), 612);
 }
 
-TEST_F(SerialLinkTest, SilentPortOrPathsOutsideDevGiveNoLink) {
-    MyClass editor;
-    Bind(editor);
-    FoundOnSerial(editor, m_slave);
-    EXPECT_EQ(editor.OpenConnect("", &m_link), 0);
+TEST_F(ProcsimLinkTest, ChannelCopyPresetLoadAndNamesReachTheProcessor) {
+    MyClass& editor = NewEditor();
+    FoundOnNetwork(editor, kHallId);
+    Link(editor, "127.0.0.1");
+    TypeGain(0, "-3");
+    ASSERT_TRUE(AwaitInStep());
 
-    // Each of these reaches the answering port, but not as a plain path under /dev/.
-    Answer();
-    const std::string climbing = "/dev/pts/../" + m_slave.substr(5);
-    const std::string linked = "/tmp/kestrel-port";
-    unlink(linked.c_str());
-    ASSERT_EQ(symlink(m_slave.c_str(), linked.c_str()), 0);
-    for (const std::string& path : {climbing, linked, m_slave.substr(5)}) {
-        FoundOnSerial(editor, path);
-        EXPECT_EQ(editor.OpenConnect("", &m_link), 0) << path;
+    Public_CHannel_Copy_Data copy{};
+    copy.SourceBlock = copy.TargetBlock = editor.Data()->ChannelParams;
+    copy.InTargets[2] = 1;
+    std::fill(std::begin(copy.InParams), std::end(copy.InParams), 1);
+    editor.UpData_Channel_Data(&copy);
+    ASSERT_TRUE(AwaitInStep());
+    EXPECT_EQ(Value(ReadProcsim(), "in3.gain"), -30);
+
+    WithNextDialog([](CDialog& dialog) {
+        Type(&dialog, IDC_DEV_NAME, "Foyer");
+        Type(&dialog, IDC_DEV_GROUP, "4");
+        Press(&dialog, IDOK);
+    });
+    ASSERT_EQ(editor.Show_Dev_MGT(), 1);
+    ASSERT_TRUE(AwaitInStep());
+    const ProcessorSettings named = ReadProcsim();
+    EXPECT_EQ(ValueText(*FindSetting("name"), named.Info), "Foyer");
+    EXPECT_EQ(Value(named, "group"), 4);
+
+    // A preset saved here with another gain, loaded back.
+    const auto folder = std::filesystem::temp_directory_path() / "kestrel-link-preset";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    WithNextDialog([](CDialog& dialog) {
+        Type(&dialog, IDC_PRESET_NAME, "show");
+        Press(&dialog, IDC_PRESET_SAVE);
+    });
+    editor.Show_Program();
+    TypeGain(0, "-20");
+    ASSERT_TRUE(AwaitInStep());
+    EXPECT_EQ(Value(ReadProcsim(), "in1.gain"), -200);
+    WithNextDialog([](CDialog& dialog) {
+        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
+        list->SetCurSel(list->FindStringExact(-1, "show"));
+        Press(&dialog, IDC_PRESET_LOAD);
+    });
+    editor.Show_Program();
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(AwaitInStep());
+    EXPECT_EQ(Value(ReadProcsim(), "in1.gain"), -30);
+}
+
+// procsim goes away while the link is idle: the 2 s check notices, the link is
+// lost, and it comes back once procsim answers again. The worker's waits are on
+// the manual clock; the test moves it only while the worker waits on it.
+TEST_F(ProcsimLinkTest, LostLinkRetriesEveryTwoSecondsAndReadsAgain) {
+    platform::ClockSetManual(true);
+    MyClass& editor = NewEditor();
+    FoundOnNetwork(editor, kHallId);
+    Link(editor, "127.0.0.1");
+    const auto advanceToWorker = [] {
+        std::uint64_t wake = 0;
+        if (!platform::ClockWaitForSleeper(20000, wake)) return false;
+        platform::ClockAdvance(static_cast<std::uint32_t>(wake - platform::ClockNow()));
+        return true;
+    };
+
+    m_procsim.Stop();
+    ASSERT_TRUE(advanceToWorker());  // the idle check, unanswered
+    ASSERT_TRUE(AwaitOnline(editor, false));
+    EXPECT_EQ(LinkText(), "Link lost, retrying");
+    EXPECT_EQ(LinkStates(), (std::vector<LPARAM>{1, 0}));
+    EXPECT_FALSE(m_link.GetActive());
+
+    ASSERT_TRUE(advanceToWorker());  // a retry, unanswered
+    platform::ProcessPendingEvents();
+    EXPECT_EQ(editor.Data()->Online, 0);
+
+    CProcsim again(kHall);
+    ASSERT_TRUE(again.WaitReady());
+    ASSERT_TRUE(advanceToWorker());
+    ASSERT_TRUE(AwaitOnline(editor));
+    EXPECT_EQ(LinkStates(), (std::vector<LPARAM>{1, 0, 1}));
+    EXPECT_TRUE(PumpUntil([&] { return LinkText() == "In step"; }));
+}
+
+// Link traffic never holds the window: with the processor gone, every request
+// waits out its tries on the worker while the window goes on taking edits.
+TEST_F(ProcsimLinkTest, WindowIsNeverHeldByLinkTraffic) {
+    MyClass& editor = NewEditor();
+    FoundOnNetwork(editor, kHallId);
+    Link(editor, "127.0.0.1");
+    m_procsim.Stop();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longest{};
+    const auto end = Clock::now() + std::chrono::milliseconds(1500);
+    for (int k = 0; Clock::now() < end; ++k) {
+        const auto start = Clock::now();
+        TypeGain(k % 8, std::to_string(-(k % 20)));
+        platform::ProcessPendingEvents();
+        longest = std::max(longest, Clock::now() - start);
     }
-    unlink(linked.c_str());
-    EXPECT_TRUE(Messages().empty());
+    // One unanswered request takes 600 ms; a window that waited on one would show it.
+    EXPECT_LT(longest, std::chrono::milliseconds(300));
+    EXPECT_TRUE(PumpUntil([&] { return LinkText() == "Link lost, retrying"; }));
+}
+
+// A processor played by the test: the core's processor code over its own state.
+class CPlayedProcessor {
+public:
+    explicit CPlayedProcessor(const MachineModel& model) : m_state{DefaultSettings(model), {}} {
+        std::copy(kHallId.begin(), kHallId.end(), m_state.Settings.Info.begin() + 2);
+    }
+    // The bytes to send back for what arrived.
+    std::vector<std::uint8_t> Feed(std::span<const std::uint8_t> bytes) {
+        std::lock_guard lock(m_lock);
+        std::vector<std::uint8_t> out;
+        for (const CFrame_Reader::Found& found : m_reader.Feed(bytes)) {
+            const ProcessorReply reply = Respond(m_state, found);
+            out.insert(out.end(), reply.Bytes.begin(), reply.Bytes.end());
+        }
+        return out;
+    }
+    std::int64_t Value(const char* path) {
+        std::lock_guard lock(m_lock);
+        return ::Value(m_state.Settings, path);
+    }
+
+private:
+    std::mutex m_lock;
+    ProcessorState m_state;
+    CFrame_Reader m_reader;
+};
+
+std::size_t Answer(void* context, const std::uint8_t* received, std::size_t length, std::uint8_t* reply,
+                   std::size_t capacity) {
+    const std::vector<std::uint8_t> out = static_cast<CPlayedProcessor*>(context)->Feed({received, length});
+    const std::size_t n = std::min(out.size(), capacity);
+    std::memcpy(reply, out.data(), n);
+    return n;
+}
+
+TEST_F(LinkTest, EditsReachAProcessorBehindOurUsbBridge) {
+    CPlayedProcessor processor(*FindMachineModel(1));
+    CH9326SimBridge bridge{0x1A86, 0xE010, 0, 0, 0, 0, Answer, &processor, nullptr};
+    const std::string path = "SIM:" + std::to_string(CH9326SimInstall(&bridge));
+    MyClass& editor = NewEditor();
+    DeviceData& data = *editor.Data();
+    data.Found = 1;
+    data.Transport = 2;
+    std::memcpy(data.UsbPath, path.data(), path.size());
+    data.UsbPathLength = static_cast<std::uint8_t>(path.size());
+    SetDeviceId(editor, kHallId);
+    std::recursive_mutex portLock;
+    editor.Set_Port_Lock(&portLock);
+    Link(editor, "");
+    TypeGain(3, "-9");
+    ASSERT_TRUE(AwaitInStep());
+    EXPECT_EQ(processor.Value("in4.gain"), -90);
+    editor.CloseConnect();
+    CH9326SimRemoveAll();
+}
+
+TEST_F(LinkTest, EditsReachAProcessorOnASerialPort) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    CPlayedProcessor processor(*FindMachineModel(1));
+    std::atomic<bool> stop{false};
+    std::thread player([&] {
+        while (!stop) {
+            pollfd fd{master, POLLIN, 0};
+            std::uint8_t buffer[512];
+            if (poll(&fd, 1, 20) != 1) continue;
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) continue;
+            const std::vector<std::uint8_t> out = processor.Feed({buffer, static_cast<std::size_t>(n)});
+            if (!out.empty()) [[maybe_unused]] const ssize_t w = write(master, out.data(), out.size());
+        }
+    });
+    MyClass& editor = NewEditor();
+    DeviceData& data = *editor.Data();
+    data.Found = 1;
+    data.Transport = 1;
+    Set_Fixed_String(data.SerialPort, 20, ptsname(master));
+    SetDeviceId(editor, kHallId);
+    Link(editor, "");
+    TypeGain(2, "-6");
+    EXPECT_TRUE(AwaitInStep());
+    EXPECT_EQ(processor.Value("in3.gain"), -60);
+    editor.CloseConnect();
+    stop = true;
+    player.join();
+    close(master);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The shared record's place, the model table and the interface language.
 #include "DataConver_Text.h"
 #include "KestrelFixture.h"
+#include "core/Settings_Values.h"
+
+#include <cstring>
 
 #include <cstddef>
 
@@ -29,6 +32,24 @@ TEST(EditorLayoutTest, NewEditorHoldsDefaultNamesAndTheEightByEightModel) {
     EXPECT_EQ(Get_Fixed_String(data.InputNames[2], 16), "In C");
     EXPECT_EQ(Get_Fixed_String(data.OutputNames[7], 16), "Out8");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.InputNames[0]), 16), "In A            ");
+}
+
+// The whole image, matrix, names and FIR taps included, starts at the model's
+// defaults, and again when the model is set; the manager's copy of the names follows.
+TEST(EditorLayoutTest, NewEditorAndNewModelHoldTheWholeDefaultImage) {
+    MyClass editor;
+    const auto image = [&] { return std::vector<std::uint8_t>(editor.Data()->ChannelParams, editor.Data()->ChannelParams + kSettingsImageSize); };
+    EXPECT_EQ(image(), DefaultSettings(*FindMachineModel(2)).Image);
+    std::span<std::uint8_t> bytes(editor.Data()->ChannelParams, kSettingsImageSize);
+    for (const char* path : {"out3.mix.in5.gain", "out1.fir.taps", "in2.name", "in4.link"}) {
+        const Setting& s = *FindSetting(path);
+        std::fill_n(bytes.begin() + s.Offset, s.Size, std::uint8_t{1});
+    }
+    editor.SetMachine_Type(17);  // 4X8 FIR
+    EXPECT_EQ(image(), DefaultSettings(*FindMachineModel(17)).Image);
+    const auto& settings = *reinterpret_cast<const SettingsImage*>(editor.Data()->ChannelParams);
+    EXPECT_EQ(0, std::memcmp(settings.InputNames, editor.Data()->InputNames, sizeof settings.InputNames));
+    EXPECT_EQ(editor.Data()->Info[8], 17);
 }
 
 struct ModelCase {

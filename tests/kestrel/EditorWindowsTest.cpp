@@ -168,6 +168,10 @@ TEST_F(KestrelTest, ChannelManagementRenamesTheModelsChannels) {
     EXPECT_EQ(Field(data.InputNames[0], 16), "Vocal");
     EXPECT_EQ(Field(data.OutputNames[3], 16), "Sub");
     EXPECT_EQ(Field(data.InputNames[1], 16), "In B");
+    // The processor's copy of the names, in the settings, says the same.
+    const auto& settings = *reinterpret_cast<const SettingsImage*>(data.ChannelParams);
+    EXPECT_EQ(Field(settings.InputNames[0], 16), "Vocal");
+    EXPECT_EQ(Field(settings.OutputNames[3], 16), "Sub");
     EXPECT_EQ(Input(0)->GetDlgItemText(IDC_STRIP_NAME), "Vocal");
     EXPECT_EQ(Output(3)->GetDlgItemText(IDC_STRIP_NAME), "Sub");
 }

@@ -1,0 +1,225 @@
+#include "Editor_Link.h"
+
+#include "platform/Clock.h"
+
+namespace {
+
+// Holds the port lock, where the target has one, for one use of the port.
+std::unique_lock<std::recursive_mutex> LockPort(std::recursive_mutex* lock) {
+    return lock ? std::unique_lock(*lock) : std::unique_lock<std::recursive_mutex>();
+}
+
+void Put(ProcessorSettings& settings, const Setting& s, const std::vector<std::uint8_t>& bytes) {
+    std::ranges::copy(bytes, settings.Space(s.Row->Space).begin() + s.Offset);
+}
+
+}  // namespace
+
+void CEditor_Link::Start(Target target, CWnd* notify) {
+    Stop();
+    m_target = std::move(target);
+    m_pNotify = notify;
+    m_bStop = false;
+    m_state = SyncState::Linking;
+    m_worker = std::thread([this] { Run(); });
+}
+
+void CEditor_Link::Stop() {
+    if (!m_worker.joinable()) return;
+    m_bStop = true;
+    Wake();
+    m_worker.join();
+    m_pLink.reset();
+    std::lock_guard lock(m_lock);
+    m_queued = {};
+    m_read.reset();
+    m_choice = Choice::None;
+}
+
+void CEditor_Link::Wake() {
+    m_bWake = true;
+    platform::ClockReleaseSleepers();
+}
+
+std::optional<ProcessorSettings> CEditor_Link::TakeRead() {
+    std::lock_guard lock(m_lock);
+    return std::exchange(m_read, std::nullopt);
+}
+
+void CEditor_Link::Push(const ProcessorSettings& editor) {
+    {
+        std::lock_guard lock(m_lock);
+        m_pushed = editor;
+        m_choice = Choice::Push;
+    }
+    Wake();
+}
+
+void CEditor_Link::Pull() {
+    {
+        std::lock_guard lock(m_lock);
+        m_queued = {};
+        m_choice = Choice::Pull;
+    }
+    Wake();
+}
+
+void CEditor_Link::Queue(const SettingsChange& change) {
+    {
+        std::lock_guard lock(m_lock);
+        for (const ParamChange& p : change.Params) m_queued.Values[p.Param] = p.After;
+        m_queued.Live = m_queued.Live || change.Kind == ChangeKind::Live;
+    }
+    Wake();
+}
+
+void CEditor_Link::QueueValues(std::span<const Setting* const> params, const ProcessorSettings& settings) {
+    {
+        std::lock_guard lock(m_lock);
+        for (const Setting* s : params) {
+            const auto bytes = settings.Space(s->Row->Space).subspan(s->Offset, s->Size);
+            m_queued.Values[s] = {bytes.begin(), bytes.end()};
+        }
+    }
+    Wake();
+}
+
+SyncState CEditor_Link::State() const {
+    std::lock_guard lock(m_lock);
+    const SyncState state = m_state;
+    return state == SyncState::InStep && !m_queued.Values.empty() ? SyncState::Sending : state;
+}
+
+bool CEditor_Link::HasQueued() const {
+    std::lock_guard lock(m_lock);
+    return !m_queued.Values.empty();
+}
+
+void CEditor_Link::SetState(SyncState state) {
+    if (m_state.exchange(state) != state) Post(LinkEvent::State);
+}
+
+void CEditor_Link::Post(LinkEvent event) {
+    if (m_pNotify) m_pNotify->PostMessage(WM_EDITOR_LINK, static_cast<WPARAM>(event), 0);
+}
+
+// A link that never came up ends; one that was up keeps trying.
+void CEditor_Link::Run() {
+    bool wasUp = false;
+    while (!m_bStop) {
+        if (Connect()) {
+            wasUp = true;
+            AwaitChoice();
+            if (Serve()) return;  // stopped
+        }
+        m_pLink.reset();
+        if (m_bStop) return;
+        if (!wasUp) {
+            SetState(SyncState::Failed);
+            return;
+        }
+        SetState(SyncState::Lost);
+        platform::ClockSleep(kRetryMs, m_bStop);
+    }
+}
+
+// Opens the port and reads the processor's settings, under the port lock.
+bool CEditor_Link::Connect() {
+    ProcessorSettings read;
+    {
+        const auto portLock = LockPort(m_target.PortLock);
+        std::unique_ptr<CLink_Port> port = m_target.Open();
+        if (!port) return false;
+        m_pLink = std::make_unique<CProcessor_Link>(std::move(port), m_target.Id);
+        m_pLink->Client().SetCancel(&m_bStop);
+        std::string error;
+        if (!m_pLink->ReadSettings(read, error)) return false;
+    }
+    m_processor = read;
+    {
+        std::lock_guard lock(m_lock);
+        m_read = std::move(read);
+        m_choice = Choice::None;
+    }
+    SetState(SyncState::Choosing);
+    Post(LinkEvent::SettingsRead);
+    return true;
+}
+
+void CEditor_Link::AwaitChoice() {
+    for (;;) {
+        {
+            std::lock_guard lock(m_lock);
+            m_bWake = false;
+            if (m_bStop || m_choice != Choice::None) break;
+        }
+        platform::ClockSleep(kRetryMs, m_bWake);
+    }
+    Requeue({});
+}
+
+// Sends what is queued and watches the processor while nothing is; true when
+// the link was stopped, false when the processor stopped answering.
+bool CEditor_Link::Serve() {
+    while (!m_bStop) {
+        Queued batch;
+        bool changed = false;
+        {
+            // The state changes with the queue, so State() never shows a change
+            // taken from the queue as sent.
+            std::lock_guard lock(m_lock);
+            batch = std::exchange(m_queued, {});
+            m_bWake = false;
+            const SyncState next = batch.Values.empty() ? SyncState::InStep : SyncState::Sending;
+            changed = m_state.exchange(next) != next;
+        }
+        if (changed) Post(LinkEvent::State);
+        if (batch.Values.empty()) {
+            if (platform::ClockSleep(kRetryMs, m_bWake) && !CheckProcessor()) return false;
+            continue;
+        }
+        if (!SendQueued(batch)) {
+            Requeue(std::move(batch));
+            return m_bStop;
+        }
+        if (batch.Live) platform::ClockSleep(kLiveGapMs, m_bStop);
+    }
+    return true;
+}
+
+// False when the processor stopped answering; a value it refuses is given up,
+// and it keeps its own.
+bool CEditor_Link::SendQueued(const Queued& batch) {
+    ProcessorSettings to = m_processor;
+    for (const auto& [s, bytes] : batch.Values) Put(to, *s, bytes);
+    std::string error;
+    const auto portLock = LockPort(m_target.PortLock);
+    if (m_pLink->WriteChanges(&m_processor, to, error)) {
+        m_processor = std::move(to);
+        return true;
+    }
+    return !m_pLink->Client().IsLost();
+}
+
+bool CEditor_Link::CheckProcessor() {
+    const auto portLock = LockPort(m_target.PortLock);
+    return m_pLink->Client().Request(Command::ReadInfo).Result != LinkResult::Lost;
+}
+
+// Puts a batch back under what was queued since (which is newer); with Push
+// chosen, first what the editor holds that the processor does not.
+void CEditor_Link::Requeue(Queued batch) {
+    std::lock_guard lock(m_lock);
+    if (m_choice == Choice::Push) {
+        for (const Setting& s : AllSettings()) {
+            const auto mine = m_pushed.Space(s.Row->Space).subspan(s.Offset, s.Size);
+            if (!std::ranges::equal(mine, m_processor.Space(s.Row->Space).subspan(s.Offset, s.Size))) {
+                batch.Values.try_emplace(&s, mine.begin(), mine.end());
+            }
+        }
+        m_choice = Choice::None;
+    }
+    for (auto& [s, bytes] : m_queued.Values) batch.Values[s] = std::move(bytes);
+    batch.Live = batch.Live || m_queued.Live;
+    m_queued = std::move(batch);
+}

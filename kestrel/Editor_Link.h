@@ -1,0 +1,121 @@
+// The link of one editor to its processor: a worker thread of its own that opens
+// the device's port, reads the processor's settings, sends what the editor
+// changes and watches the processor, so the window never waits on it.
+//
+// The window thread starts and stops the link, queues changes and answers the
+// question every (re)link asks: Push (the editor's settings to the processor) or
+// Pull (the processor's to the editor). The worker tells the window of its state
+// and of the settings it read only by posting WM_EDITOR_LINK to the window given
+// at Start; the window then asks State() and TakeRead().
+//
+// Queued changes are kept per parameter, the latest value winning, and written in
+// runs; after a live change (a value being dragged) the worker waits 20 ms before
+// it sends again, so a drag reaches the processor at most every 20 ms. An
+// unanswered request leaves the link lost: the worker tries again every 2 s (on
+// the layer's clock), reads the settings anew and asks again; changes queued
+// meanwhile stay queued. While idle it asks the processor for its info block
+// every 2 s, so a processor that goes away is noticed without an edit.
+#pragma once
+
+#include "Device_Settings.h"
+#include "core/Processor_Link.h"
+#include "platform/Wnd.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// Posted to the window given at Start; wParam: a LinkEvent.
+constexpr UINT WM_EDITOR_LINK = WM_APP + 0x5F0;
+
+enum class LinkEvent : WPARAM { State = 1, SettingsRead = 2 };
+
+enum class SyncState {
+    Linking,  // opening the port and reading the processor's settings
+    Choosing,  // the settings are read; the window decides Push or Pull
+    InStep,
+    Sending,
+    Lost,  // no answer; trying again every 2 s
+    Failed,  // the first link did not come up; the worker has ended
+};
+
+class CEditor_Link {
+public:
+    static constexpr std::uint32_t kRetryMs = 2000;
+    static constexpr std::uint32_t kLiveGapMs = 20;
+
+    struct Target {
+        // Opens the device's port; runs on the worker, under the port lock.
+        std::function<std::unique_ptr<CLink_Port>()> Open;
+        DeviceId Id{};
+        // Taken around every use of the port (a serial port or USB bridge that
+        // discovery probes too); none for the network and the built-in processor.
+        std::recursive_mutex* PortLock = nullptr;
+    };
+
+    CEditor_Link() = default;
+    ~CEditor_Link() { Stop(); }
+    CEditor_Link(const CEditor_Link&) = delete;
+    CEditor_Link& operator=(const CEditor_Link&) = delete;
+
+    // Starts the worker; `notify` receives WM_EDITOR_LINK while it runs.
+    void Start(Target target, CWnd* notify);
+    // Stops the worker and closes the port; what is still queued is dropped.
+    void Stop();
+    bool IsRunning() const { return m_worker.joinable(); }
+
+    // Sending from the moment a change is queued until the processor has it.
+    SyncState State() const;
+    // The settings read on the latest (re)link, once, after SettingsRead.
+    std::optional<ProcessorSettings> TakeRead();
+    // The answer to SettingsRead. Push writes whatever of `editor` differs from
+    // what was read, and then what is queued; Pull drops the queue.
+    void Push(const ProcessorSettings& editor);
+    void Pull();
+
+    // Queues the parameters' values (their After bytes); live ones are paced.
+    void Queue(const SettingsChange& change);
+    // Queues the current values of these parameters of `settings`.
+    void QueueValues(std::span<const Setting* const> params, const ProcessorSettings& settings);
+    bool HasQueued() const;
+
+private:
+    struct Queued {
+        std::map<const Setting*, std::vector<std::uint8_t>> Values;
+        bool Live = false;
+    };
+    enum class Choice { None, Push, Pull };
+
+    void Run();
+    bool Connect();
+    void AwaitChoice();
+    bool Serve();
+    bool SendQueued(const Queued& batch);
+    bool CheckProcessor();
+    void Requeue(Queued batch);
+    void SetState(SyncState state);
+    void Post(LinkEvent event);
+    void Wake();
+
+    Target m_target;
+    CWnd* m_pNotify = nullptr;
+    std::thread m_worker;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bWake{false};
+    std::atomic<SyncState> m_state{SyncState::Linking};
+
+    mutable std::mutex m_lock;  // guards what follows
+    Queued m_queued;
+    std::optional<ProcessorSettings> m_read;
+    Choice m_choice = Choice::None;
+    ProcessorSettings m_pushed;
+
+    // The worker's own.
+    std::unique_ptr<CProcessor_Link> m_pLink;
+    ProcessorSettings m_processor;  // what the processor holds, as far as we know
+};
