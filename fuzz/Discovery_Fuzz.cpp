@@ -70,9 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GuardedRecord usb;
     const bool fits = usb->SetUsbPath(path);
     Require(fits == (path.size() <= FoundDeviceRecord::USB_PATH_CAPACITY), "a USB path is refused only when too long");
-    // Bridge paths are ASCII; other bytes go through the record's text field as text.
-    const bool ascii = std::ranges::all_of(path, [](char c) { return c > 0 && c < 0x7F; });
-    Require(!fits || !ascii || usb->GetUsbPath() == Upper(path), "a USB path is kept in upper case");
+    // Bridge paths are printable ASCII without spaces; other bytes go through the
+    // record's text field as text (trimmed, controls shown as U+FFFD).
+    const bool plain = std::ranges::all_of(path, [](char c) { return c > 0x20 && c < 0x7F; });
+    Require(!fits || !plain || usb->GetUsbPath() == Upper(path), "a USB path is kept in upper case");
     Require(fits || usb->GetUsbPath().empty(), "a USB path too long is not kept at all");
     usb->SetUsbAnswer(answer);
     Require(SameInfo(usb->Info, answer.Info), "a USB record holds the answer");
