@@ -62,17 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(SameInfo(network->Info, answer.Info) && network->GetTransport() == TransportNetwork,
             "a network record holds the answer");
 
+    // Device paths are printable ASCII without spaces; other bytes go through the
+    // record's text fields as text (trimmed, controls shown as U+FFFD).
+    const bool plain = std::ranges::all_of(path, [](char c) { return c > 0x20 && c < 0x7F; });
+
     GuardedRecord serial;
     serial->SetSerialAnswer(path, answer);
     Require(SameInfo(serial->Info, answer.Info), "a serial record holds the answer");
-    Require(serial->GetSerialPort().size() <= sizeof serial->SerialPort, "the port's path fits its field");
+    Require(!plain || serial->GetSerialPort() == path.substr(0, sizeof serial->SerialPort),
+            "a serial record holds the port's path, cut to its field");
 
     GuardedRecord usb;
     const bool fits = usb->SetUsbPath(path);
     Require(fits == (path.size() <= FoundDeviceRecord::USB_PATH_CAPACITY), "a USB path is refused only when too long");
-    // Bridge paths are printable ASCII without spaces; other bytes go through the
-    // record's text field as text (trimmed, controls shown as U+FFFD).
-    const bool plain = std::ranges::all_of(path, [](char c) { return c > 0x20 && c < 0x7F; });
     Require(!fits || !plain || usb->GetUsbPath() == Upper(path), "a USB path is kept in upper case");
     Require(fits || usb->GetUsbPath().empty(), "a USB path too long is not kept at all");
     usb->SetUsbAnswer(answer);
