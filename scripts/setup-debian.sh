@@ -15,7 +15,8 @@ tests="$package
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     python3-scipy python3-numpy
     clang libclang-rt-dev
-    desktop-file-utils appstream man-db"
+    desktop-file-utils appstream man-db
+    xvfb openbox xdotool x11-utils"
 case "${1-}" in
     "") extra="" ;;
     --package) extra=$package ;;

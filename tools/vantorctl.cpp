@@ -7,6 +7,7 @@
 //   vantorctl set TARGET PATH VALUE
 //   vantorctl dump TARGET
 //   vantorctl load TARGET FILE
+//   vantorctl response TARGET CHANNEL [--from inK] [--csv]
 //
 // TARGET: udp:A.B.C.D, serial:NAME (below /dev) or usb:PATH, each optionally
 // with #DEVICEID (12 hexadecimal digits), or a settings file ending in .json.
@@ -15,6 +16,7 @@
 // could not be read or written), 2 a usage error. Errors are one line on
 // standard error.
 #include "Ctl_Discover.h"
+#include "Ctl_Response.h"
 #include "Ctl_Target.h"
 #include "Settings_Json.h"
 #include "Tool_Version.h"
@@ -143,6 +145,15 @@ int Load(const std::string& targetText, const std::string& file) {
     return kExitDone;
 }
 
+int Response(const std::string& targetText, const std::string& channel, const std::string& from, bool csv) {
+    CSettingsTarget target(targetText);
+    std::string error;
+    const auto lines = ResponseOf(target.ReadAll(), channel, from, error);
+    if (!lines) Fail(kExitUsage, error);
+    std::fputs((csv ? ResponseCsv(*lines) : ResponseTable(*lines)).c_str(), stdout);
+    return kExitDone;
+}
+
 int New(const std::string& modelText) {
     std::printf("%s\n", SettingsToJson(DefaultSettings(ModelNamed(modelText))).dump(2).c_str());
     return kExitDone;
@@ -162,9 +173,9 @@ int main(int argc, char** argv) {
     CLI::App app{"vantorctl: reads and writes the settings of processors and settings files", "vantorctl"};
     app.set_version_flag("--version", ToolVersion("vantorctl"));
     app.require_subcommand(1);
-    std::string target, path, value, file, model;
+    std::string target, path, value, file, model, channel, from;
     double timeout = 1.0;
-    bool json = false;
+    bool json = false, csv = false;
     std::function<int()> run;
 
     CLI::App* discover = app.add_subcommand("discover", "processors on the network, serial ports and USB bridges");
@@ -195,6 +206,13 @@ int main(int argc, char** argv) {
     load->add_option("TARGET", target)->required();
     load->add_option("FILE", file)->required();
     load->callback([&] { run = [&] { return Load(target, file); }; });
+
+    CLI::App* response = app.add_subcommand("response", "the frequency response of a channel at 420 frequencies");
+    response->add_option("TARGET", target)->required();
+    response->add_option("CHANNEL", channel, "in1..in8 or out1..out8")->required();
+    response->add_option("--from", from, "on an output: the total response from this input through the matrix");
+    response->add_flag("--csv", csv, "freq_hz,mag_db,phase_deg lines instead of a table");
+    response->callback([&] { run = [&] { return Response(target, channel, from, csv); }; });
 
     try {
         app.parse(argc, argv);

@@ -230,6 +230,10 @@ void WriteRaw(const Setting& s, std::span<std::uint8_t> space, std::int64_t raw)
     for (std::size_t i = 0; i < s.Size; ++i) b[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(raw) >> (8 * i));
 }
 
+double ReadNumber(const Setting& s, std::span<const std::uint8_t> space) {
+    return static_cast<double>(ReadRaw(s, space) + s.Row->Bias) / static_cast<double>(Power10(s.Row->Decimals));
+}
+
 bool IsValidValue(const Setting& s, std::span<const std::uint8_t> space) {
     const std::uint8_t* b = At(s, space);
     switch (s.Row->Storage) {
@@ -249,11 +253,7 @@ bool IsValidValue(const Setting& s, std::span<const std::uint8_t> space) {
 SettingsJson ValueToJson(const Setting& s, std::span<const std::uint8_t> space) {
     const SettingRow& r = *s.Row;
     switch (r.Form) {
-    case SettingForm::Number: {
-        const std::int64_t shown = ReadRaw(s, space) + r.Bias;
-        if (shown % Power10(r.Decimals) == 0) return shown / Power10(r.Decimals);
-        return static_cast<double>(shown) / static_cast<double>(Power10(r.Decimals));
-    }
+    case SettingForm::Number: return JsonNumber(ReadNumber(s, space));
     case SettingForm::Flag: return ReadRaw(s, space) != 0 ? 1 : 0;
     case SettingForm::Choice: {
         const std::int64_t index = ReadRaw(s, space) - r.Min;

@@ -40,6 +40,8 @@ void ResetSetting(const Setting& setting, std::span<std::uint8_t> space);
 // Numbers, flags and choices as stored.
 std::int64_t ReadRaw(const Setting& setting, std::span<const std::uint8_t> space);
 void WriteRaw(const Setting& setting, std::span<std::uint8_t> space, std::int64_t raw);
+// A number's value in its unit: (raw + Bias) / 10^Decimals.
+double ReadNumber(const Setting& setting, std::span<const std::uint8_t> space);
 
 // Whether the bytes of the parameter hold a value it can take: a number in its
 // range, a text without control characters, finite taps.

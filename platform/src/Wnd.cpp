@@ -2,6 +2,7 @@
 
 #include "Native.h"
 #include "Queue.h"
+#include "Screen_Placement.h"
 #include "Timers.h"
 #include "WndWidget.h"
 #include "platform/App.h"
@@ -246,6 +247,7 @@ void CWnd::ScreenToClient(CRect* r) const {
 void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL repaint) {
     if (!IsValid(m_hWnd)) return;
     m_hWnd->widget->setGeometry(x, y, std::max(cx, 1), std::max(cy, 1));
+    platform::detail::KeepOnScreen(m_hWnd->widget);
     if (repaint) Invalidate();
 }
 
@@ -258,6 +260,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
     QWidget* w = m_hWnd->widget;
     if (!(flags & SWP_NOMOVE)) w->move(x, y);
     if (!(flags & SWP_NOSIZE)) w->resize(std::max(cx, 1), std::max(cy, 1));
+    platform::detail::KeepOnScreen(w);
     if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
     return TRUE;
@@ -411,6 +414,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
                      : QRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     QWidget* w = m_hWnd->widget;
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    platform::detail::KeepOnScreen(w);
 }
 
 BOOL CWnd::SetForegroundWindow() {

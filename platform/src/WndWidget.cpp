@@ -1,9 +1,11 @@
 #include "WndWidget.h"
 
+#include "Screen_Placement.h"
 #include "Translate.h"
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QWindow>
 
 WndWidget::WndWidget(HWND hWnd, QWidget* parent, bool topLevel)
     : QWidget(parent, topLevel ? Qt::Window : Qt::Widget), m_hWnd(hWnd) {
@@ -71,6 +73,12 @@ void WndWidget::resizeEvent(QResizeEvent*) {
 }
 
 void WndWidget::moveEvent(QMoveEvent*) {
+    // The window manager's frame is known only once it has framed the window, which
+    // moves it: then the frame must fit on the screen too.
+    if (isWindow() && windowHandle() && windowHandle()->frameMargins() != m_framePlaced) {
+        m_framePlaced = windowHandle()->frameMargins();
+        platform::detail::KeepOnScreen(this);
+    }
     if (m_hWnd && m_hWnd->wnd) m_hWnd->wnd->SendMessage(WM_MOVE, 0, MAKELPARAM(x(), y()));
 }
 

@@ -4,6 +4,7 @@
 
 #include "Native.h"
 
+#include <QMargins>
 #include <QWidget>
 
 class WndWidget : public QWidget {
@@ -26,6 +27,7 @@ protected:
 
 private:
     HWND m_hWnd;
+    QMargins m_framePlaced; // the frame a top-level window was last kept on the screen with
 };
 
 // The layer window a Qt widget belongs to (the widget itself or its nearest ancestor).

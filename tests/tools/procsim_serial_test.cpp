@@ -90,10 +90,11 @@ TEST(ProcsimSerial, EachTerminalAnswersTheProbeWhereverItStandsInTheStream) {
     ASSERT_TRUE(hall.Write(almost));
     EXPECT_TRUE(hall.Read(200).empty()) << "only the probe is answered";
 
-    // After noise, and split across two writes.
+    // After noise, and split across two writes. No pause between them: a frame
+    // whose line falls silent for 100 ms is dropped, and a loaded machine may
+    // stretch any pause past that.
     ASSERT_TRUE(hall.Write({0x00, 0xFF, 0x55}));
     ASSERT_TRUE(hall.Write(Bytes(kProbe.begin(), kProbe.begin() + 6)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ASSERT_TRUE(hall.Write(Bytes(kProbe.begin() + 6, kProbe.end())));
     const Bytes answer = hall.Read(500);
     EXPECT_EQ(answer.size(), sizeof(DiscoveryAnswer));

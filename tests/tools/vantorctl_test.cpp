@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -124,6 +125,68 @@ TEST_F(VantorctlTest, EditsASettingsFileOfflineAndExitsWithTheRightStatus) {
     std::string error;
     ASSERT_TRUE(ReadSettingsFile(hall, read, error)) << error;
     EXPECT_EQ(ValueText(*FindSetting("in1.gain"), read.Image), "-3.5");
+}
+
+// The lines of a response CSV by frequency: level and phase.
+std::map<double, std::pair<double, double>> CsvLines(const std::string& csv) {
+    std::istringstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "freq_hz,mag_db,phase_deg");
+    std::map<double, std::pair<double, double>> lines;
+    double freq, db, phase;
+    char comma;
+    while (in >> freq >> comma >> db >> comma >> phase) lines[freq] = {db, phase};
+    return lines;
+}
+
+TEST_F(VantorctlTest, ResponseOfAChannelAndThroughTheMatrixAgreesWithAnIndependentDesign) {
+    const std::string file = File("response.json");
+    std::ofstream(file) << Ctl({"new", "8X8"}).Out;
+    for (const auto& [path, value] : std::vector<std::pair<const char*, const char*>>{
+             {"in1.gain", "-3"}, {"in1.phase", "1"},
+             {"in1.peq1.type", "peak"}, {"in1.peq1.freq", "1000"}, {"in1.peq1.gain", "6"}, {"in1.peq1.q", "2"},
+             {"in1.peq1.bypass", "0"}, {"in1.peq2.type", "lowshelf"}, {"in1.peq2.freq", "200"},
+             {"in1.peq2.gain", "-4"}, {"in1.peq2.q", "0.7"}, {"in1.peq2.bypass", "0"},
+             {"in1.hpf.type", "LR_24"}, {"in1.hpf.freq", "80"}, {"in1.hpf.bypass", "0"},
+             {"in1.lpf.type", "BW_12"}, {"in1.lpf.freq", "12000"}, {"in1.lpf.bypass", "0"},
+             {"out1.mix.in1.on", "1"}, {"out1.mix.in1.gain", "-6"}}) {
+        ASSERT_EQ(Ctl({"set", file, path, value}).Status, 0) << path;
+    }
+    // scipy: the cookbook's peak and low shelf, butter(2, 80, 'highpass') twice and
+    // butter(2, 12000) at 48 kHz, sosfreqz, times -3 dB, times -1.
+    const struct {
+        double Freq, Db, Phase;
+    } reference[] = {{20.1, -55.0244, 140.676}, {80.3, -12.8285, 9.129}, {198, -5.1993, -89.944},
+                     {1000, 2.9897, -168.432},  {5040, -2.9961, 150.492}, {12000, -6.0033, 89.769}};
+    const Outcome in1 = Ctl({"response", file, "in1", "--csv"});
+    ASSERT_EQ(in1.Status, 0) << in1.Err;
+    const auto lines = CsvLines(in1.Out);
+    EXPECT_EQ(lines.size(), 420u);
+    for (const auto& r : reference) {
+        ASSERT_EQ(lines.count(r.Freq), 1u) << r.Freq;
+        EXPECT_NEAR(lines.at(r.Freq).first, r.Db, 0.001) << r.Freq;
+        EXPECT_NEAR(lines.at(r.Freq).second, r.Phase, 0.01) << r.Freq;
+    }
+    EXPECT_EQ(lines.at(24000).first, -200) << "the low pass's exact zero prints at the floor";
+
+    // Through the crosspoint at -6 dB into an output whose own chain is flat.
+    const auto total = CsvLines(Ctl({"response", file, "out1", "--from", "in1", "--csv"}).Out);
+    for (const auto& r : reference) {
+        EXPECT_NEAR(total.at(r.Freq).first, r.Db - 6, 0.001) << r.Freq;
+        EXPECT_NEAR(total.at(r.Freq).second, r.Phase, 0.01) << r.Freq;
+    }
+    const Outcome table = Ctl({"response", file, "out2"});
+    EXPECT_EQ(table.Status, 0);
+    EXPECT_NE(table.Out.find("1000.00        0.000         0.00"), std::string::npos) << table.Out;
+
+    for (const std::vector<std::string>& usage : {std::vector<std::string>{"response", file, "in9"},
+                                                  {"response", file, "out1", "--from", "out2"},
+                                                  {"response", file, "in1", "--from", "in2"},
+                                                  {"response", file, "input1"},
+                                                  {"response", file}}) {
+        EXPECT_EQ(Ctl(usage).Status, 2) << testing::PrintToString(usage);
+    }
 }
 
 TEST_F(VantorctlTest, AProcessorThatDoesNotAnswerIsAFailure) {
