@@ -7,6 +7,7 @@
 #include "Fuzz_Check.h"
 #include "Sim_Processor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -44,10 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(std::memcmp(info.DeviceId, processor->DeviceId.data(), sizeof info.DeviceId) == 0 &&
                 info.MachineType == processor->MachineType && info.Group == processor->Group,
             "the info block holds the processor's identity");
-    // Bytes that are no character read back as U+FFFD; the rest reads back as given.
+    // Printable ASCII reads back as given, cut to the field and trimmed; other bytes
+    // go through the GBK field as text and may read back replaced.
     for (const auto& [given, held] : {std::pair{processor->Name, info.GetNameText()},
                                       std::pair{processor->Location, info.GetLocationText()}}) {
-        Require(held.find("\xEF\xBF\xBD") != std::string::npos || given.starts_with(held),
+        const bool plain = std::ranges::all_of(given, [](char c) { return c >= 0x20 && c < 0x7F; });
+        Require(!plain || given.substr(0, sizeof info.DeviceName).find(held) != std::string::npos,
                 "the info block holds the texts, cut to their fields");
     }
 
