@@ -6,6 +6,8 @@
 #include "memdc.h"
 #include "platform/WindowDC.h"
 
+#include <cmath>
+
 Gdiplus::PointF CurvePoints[kCurvePointCount];
 
 namespace {
@@ -42,9 +44,18 @@ const wchar_t* CaptionOf(int filterType) {
     }
 }
 
+constexpr Gdiplus::ARGB kHaloColour = Gdiplus::Color::MakeARGB(32, 94, 104, 116);
+constexpr Gdiplus::ARGB kCaptionColour = Gdiplus::Color::MakeARGB(255, 155, 155, 155);
+
+// Whether the curve turns by less than a right angle at b, coming from a and going on to c.
+bool TurnsGently(Gdiplus::PointF a, Gdiplus::PointF b, Gdiplus::PointF c) {
+    return (b.X - a.X) * (c.X - b.X) + (b.Y - a.Y) * (c.Y - b.Y) > 0;
+}
+
 }  // namespace
 
 void CFirMap::InitChart() {
+    m_mapCaptions.clear();  // placed by the plot's size
     GetClientRect(&m_rcClient);
     m_rcPlot = m_rcClient;
     m_rcPlot.DeflateRect(kLeftMargin, kTopMargin, kRightMargin, kBottomMargin);
@@ -103,59 +114,90 @@ void CFirMap::DrawPlot() {
     brush.CreateSolidBrush(RGB(0, 0, 0));
     CPen framePen;
     framePen.CreatePen(PS_SOLID, 1, RGB(0, 180, 0));
-    CPen gridPen;
-    gridPen.CreatePen(PS_SOLID, 1, RGB(21, 100, 21));
     CPen* oldPen = mem.SelectObject(&framePen);
     CBrush* oldBrush = mem.SelectObject(&brush);
     mem.Rectangle(m_rcPlot);
-
-    mem.SelectObject(&gridPen);
-    for (int i = 1; i <= 28; ++i) {
-        mem.MoveTo(m_nGridX[i], m_rcPlot.top);
-        mem.LineTo(m_nGridX[i], m_rcPlot.bottom);
-    }
-    for (int k = 1; k <= 14; ++k) {
-        const int y = m_rcPlot.top + static_cast<int>(m_nPlotHeight / 14.0 * k);
-        mem.MoveTo(m_rcPlot.left, y);
-        mem.LineTo(m_rcPlot.right, y);
-    }
+    DrawGrid(&mem);
     DrawCurve(&mem);
 
     mem.SelectObject(oldPen);
     mem.SelectObject(oldBrush);
     framePen.DeleteObject();
-    gridPen.DeleteObject();
     brush.DeleteObject();
     mem.Flush();
     ReleaseDC(pDC);
 }
 
+// One-pixel lines as thin fills: the same pixels as a one-pixel pen, without drawing
+// them one by one.
+void CFirMap::DrawGrid(CDC* pDC) {
+    constexpr COLORREF kGridColour = RGB(21, 100, 21);
+    for (int i = 1; i <= 28; ++i) pDC->FillSolidRect(m_nGridX[i], m_rcPlot.top, 1, m_nPlotHeight, kGridColour);
+    for (int k = 1; k <= 14; ++k) {
+        const int y = m_rcPlot.top + static_cast<int>(m_nPlotHeight / 14.0 * k);
+        pDC->FillSolidRect(m_rcPlot.left, y, m_nPlotWidth, 1, kGridColour);
+    }
+}
+
+// The curve is stroked in runs rather than as one polyline: filling the outline of all
+// 420 points, with stop-band notches reaching far below the plot, costs many times what
+// its runs cost together. A run ends where the curve turns by less than a right angle,
+// so neighbouring runs part at once and the curve looks the same but for the blending
+// at those joins.
 void CFirMap::DrawCurve(CDC* pDC) {
     const int oldRop = pDC->SetROP2(R2_COPYPEN);
     {
         Gdiplus::Graphics graphics(pDC->m_hDC);
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         graphics.SetClip(Gdiplus::Rect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height()));
-        graphics.TranslateTransform(0, 0);
-        Gdiplus::Pen pen(Gdiplus::Color(255, 0, 255, 0), 2.0f);
-        graphics.DrawLines(&pen, CurvePoints, kCurvePointCount);
+        const Gdiplus::Pen pen(Gdiplus::Color(255, 0, 255, 0), 2.0f);
+        int first = 0;
+        for (int i = 1; i < kCurvePointCount; ++i) {
+            const bool last = i == kCurvePointCount - 1;
+            if (last || TurnsGently(CurvePoints[i - 1], CurvePoints[i], CurvePoints[i + 1])) {
+                graphics.DrawLines(&pen, CurvePoints + first, i - first + 1);
+                first = i;
+            }
+        }
         DrawTypeText(&graphics);
     }
     pDC->SetROP2(oldRop);
 }
 
-void CFirMap::DrawTypeText(Gdiplus::Graphics* graphics) {
-    Gdiplus::GraphicsPath path;
-    Gdiplus::FontFamily family(L"Arial");
-    Gdiplus::StringFormat format;
+const CFirMap::CaptionLayers& CFirMap::Caption(int filterType) {
+    if (const auto made = m_mapCaptions.find(filterType); made != m_mapCaptions.end()) return made->second;
+    const Gdiplus::FontFamily family(L"Arial");
+    const Gdiplus::StringFormat format;
     const Gdiplus::PointF origin(static_cast<float>(m_nPlotWidth / 3), static_cast<float>(m_nPlotHeight / 3));
-    path.AddString(CaptionOf(CurrentFilterType()), -1, &family, Gdiplus::FontStyleRegular, 48, origin, &format);
-    // A soft halo: seven translucent outlines of growing width.
-    for (int width = 1; width <= 7; ++width) {
-        Gdiplus::Pen pen(Gdiplus::Color(32, 94, 104, 116), static_cast<float>(width));
-        pen.SetLineJoin(Gdiplus::LineJoinRound);
-        graphics->DrawPath(&pen, &path);
+    std::array<Gdiplus::GraphicsPath, kHaloWidths + 1> outlines;
+    for (Gdiplus::GraphicsPath& path : outlines) {
+        path.AddString(CaptionOf(filterType), -1, &family, Gdiplus::FontStyleRegular, 48, origin, &format);
     }
-    Gdiplus::SolidBrush brush(Gdiplus::Color(255, 155, 155, 155));
-    graphics->FillPath(&brush, &path);
+    for (int width = 1; width <= kHaloWidths; ++width) {
+        Gdiplus::Pen pen(kHaloColour, static_cast<float>(width));
+        pen.SetLineJoin(Gdiplus::LineJoinRound);
+        outlines[width - 1].Widen(&pen);
+    }
+    // The widest outline holds the others; a pixel more on each side for the smoothing.
+    Gdiplus::RectF bounds;
+    outlines[kHaloWidths - 1].GetBounds(&bounds);
+    CaptionLayers& caption = m_mapCaptions[filterType];
+    caption.left = static_cast<int>(std::floor(bounds.X)) - 1;
+    caption.top = static_cast<int>(std::floor(bounds.Y)) - 1;
+    const int width = static_cast<int>(std::ceil(bounds.X + bounds.Width)) + 2 - caption.left;
+    const int height = static_cast<int>(std::ceil(bounds.Y + bounds.Height)) + 2 - caption.top;
+    for (int i = 0; i <= kHaloWidths; ++i) {
+        caption.layers[i] = std::make_unique<Gdiplus::Bitmap>(width, height);
+        Gdiplus::Graphics layer(caption.layers[i].get());
+        layer.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        layer.TranslateTransform(static_cast<float>(-caption.left), static_cast<float>(-caption.top));
+        const Gdiplus::SolidBrush brush(i < kHaloWidths ? kHaloColour : kCaptionColour);
+        layer.FillPath(&brush, &outlines[i]);
+    }
+    return caption;
+}
+
+void CFirMap::DrawTypeText(Gdiplus::Graphics* graphics) {
+    const CaptionLayers& caption = Caption(CurrentFilterType());
+    for (const auto& layer : caption.layers) graphics->DrawImage(layer.get(), caption.left, caption.top);
 }

@@ -5,6 +5,10 @@
 #include "platform/Controls.h"
 #include "platform/GdiPlus.h"
 
+#include <array>
+#include <map>
+#include <memory>
+
 class CDC;
 
 constexpr int kCurvePointCount = 420;
@@ -24,9 +28,21 @@ protected:
     void OnPaint() override;
 
 private:
+    // The caption of a filter type, drawn once into translucent layers laid over the
+    // plot in turn: the halo's seven outlines, then the glyphs. Each layer blends as
+    // its outline drawn on the plot would; only the type changes the caption.
+    static constexpr int kHaloWidths = 7;
+    struct CaptionLayers {
+        int left = 0;
+        int top = 0;
+        std::array<std::unique_ptr<Gdiplus::Bitmap>, kHaloWidths + 1> layers;
+    };
+
     void DrawFrame();
+    void DrawGrid(CDC* pDC);
     void DrawCurve(CDC* pDC);
     void DrawTypeText(Gdiplus::Graphics* graphics);
+    const CaptionLayers& Caption(int filterType);
 
     static constexpr int kGridCount = 30;
     int m_nGridX[kGridCount] = {};
@@ -34,4 +50,5 @@ private:
     CRect m_rcPlot;
     int m_nPlotHeight = 0;
     int m_nPlotWidth = 0;
+    std::map<int, CaptionLayers> m_mapCaptions;
 };

@@ -6,6 +6,7 @@
 // Checked: a frame that parses encodes to the same bytes; a request the
 // processor refuses changes nothing, and its settings always hold valid values;
 // whatever the client accepts holds valid values.
+#include "Fuzz_Check.h"
 #include "Processor_Link.h"
 #include "Processor_Responder.h"
 
@@ -18,13 +19,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 const DeviceId kId = {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
-
-void Require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
 
 ProcessorState FirProcessor() {
     ProcessorState state{DefaultSettings(*FindMachineModel(18)), {}};

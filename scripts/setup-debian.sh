@@ -12,7 +12,7 @@ build="cmake ninja-build g++ pkg-config
     iproute2 util-linux"
 package="dpkg-dev file"
 tests="$package
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     python3-scipy python3-numpy
     clang libclang-rt-dev
     desktop-file-utils appstream man-db

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds one preset and runs every test inside a fresh network namespace with
+# Builds one preset (default, asan, tsan) and runs its tests inside a fresh network namespace with
 # only loopback up, so nothing a test sends can leave this machine.
 set -e
 preset=${1:-default}

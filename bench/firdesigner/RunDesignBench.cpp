@@ -1,5 +1,6 @@
 // A whole design cycle of the designer window: design, evaluation, chart redraw and
 // the write of the coefficient file, on Qt's offscreen platform in a scratch folder.
+// Its peer is scipy designing the same filter and evaluating it, without any drawing.
 #include "PeerComparison.h"
 
 #include "QuillonDlg.h"
@@ -36,5 +37,6 @@ void BM_RunDesign(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RunDesign)->Apply(SingleCycleMedian);
+const bool kRunDesignPeer = RegisterScipyPeer("BM_RunDesign", "design_cycle");
 
 }  // namespace

@@ -21,7 +21,15 @@ def engine_cycle(freqs):
     return 20 * np.log10(np.abs(response))
 
 
-CASES = {"engine_cycle": engine_cycle}
+def design_cycle(freqs):
+    """The designer's opening design: 512-tap rectangular-window low-pass at 1000 Hz,
+    then its response in dB at the frequencies."""
+    taps = firwin(512, 1000.0, window="boxcar", fs=RATE)
+    _, response = freqz(taps, worN=freqs, fs=RATE)
+    return 20 * np.log10(np.abs(response))
+
+
+CASES = {"engine_cycle": engine_cycle, "design_cycle": design_cycle}
 
 
 def main():

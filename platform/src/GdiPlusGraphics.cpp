@@ -8,6 +8,7 @@
 #include <QPainterPathStroker>
 
 #include <cmath>
+#include <optional>
 
 namespace Gdiplus {
 
@@ -18,8 +19,13 @@ struct PathData {
     bool figureOpen = false;
 };
 
+struct BitmapData {
+    QImage image;
+};
+
 struct GraphicsState {
     HDC dc = nullptr;
+    QImage* image = nullptr;  // a bitmap drawn into, instead of a DC
     SmoothingMode smoothing = SmoothingModeNone;
     std::optional<QRect> clip;  // device pixels
     QPointF translation;
@@ -91,15 +97,37 @@ bool IsSmooth(SmoothingMode mode) {
            mode == SmoothingModeAntiAlias8x8;
 }
 
-QPointF DeviceTranslation(const GraphicsState& g) { return QPointF(DeviceOffset(*g.dc)) + g.translation; }
+QPointF DeviceTranslation(const GraphicsState& g) {
+    return g.dc ? QPointF(DeviceOffset(*g.dc)) + g.translation : g.translation;
+}
+
+// A painter on the DC's target through the DC's clip, or on the bitmap; both within
+// the Graphics' clip.
+class GraphicsPainter {
+public:
+    explicit GraphicsPainter(const GraphicsState& g) {
+        if (g.dc) {
+            m_target.emplace(*g.dc, g.clip);
+            return;
+        }
+        m_bitmap.begin(g.image);
+        if (g.clip) m_bitmap.setClipRect(*g.clip);
+    }
+    bool IsActive() const { return m_target ? m_target->IsActive() : m_bitmap.isActive(); }
+    QPainter& Painter() { return m_target ? m_target->Painter() : m_bitmap; }
+
+private:
+    std::optional<TargetPainter> m_target;
+    QPainter m_bitmap;
+};
 
 // Fills the path (world units) through the DC's origin and the translation. Pixel
 // centres lie on whole numbers: half a pixel further, or, without anti-aliasing, a hair
 // less, so that edges on whole numbers take the pixel right or below them.
 Status PaintPath(const GraphicsState& g, const QPainterPath& path, const QBrush& brush) {
     if (const Status status = Running(); status != Ok) return status;
-    if (!g.dc) return InvalidParameter;
-    TargetPainter painter(*g.dc, g.clip);
+    if (!g.dc && !g.image) return InvalidParameter;
+    GraphicsPainter painter(g);
     if (!painter.IsActive()) return WrongState;
     QPainter& p = painter.Painter();
     const bool smooth = IsSmooth(g.smoothing);
@@ -184,6 +212,22 @@ Status GraphicsPath::AddRectangle(const RectF& rect) {
 
 Status GraphicsPath::AddRectangle(const Rect& rect) { return AddRectangle(RectF(rect)); }
 
+Status GraphicsPath::Widen(const Pen* pen) {
+    if (!pen) return BadArgument();
+    if (const Status status = Running(); status != Ok) return status;
+    m_data->path = Outline(*pen, m_data->path);
+    m_data->figureOpen = false;
+    return Ok;
+}
+
+Status GraphicsPath::GetBounds(RectF* bounds) const {
+    if (!bounds) return BadArgument();
+    const QRectF r = m_data->path.boundingRect();
+    *bounds = RectF(static_cast<REAL>(r.x()), static_cast<REAL>(r.y()), static_cast<REAL>(r.width()),
+                    static_cast<REAL>(r.height()));
+    return Running();
+}
+
 Status GraphicsPath::Reset() {
     m_data->path.clear();
     m_data->figureOpen = false;
@@ -193,6 +237,26 @@ Status GraphicsPath::Reset() {
 Graphics::Graphics(HDC hdc) : m_state(std::make_unique<GraphicsState>()) {
     m_state->dc = hdc;
     if (m_status == Ok && !hdc) m_status = InvalidParameter;
+}
+
+Bitmap::Bitmap(INT width, INT height) : m_data(std::make_unique<BitmapData>()) {
+    if (width <= 0 || height <= 0) {
+        if (m_status == Ok) m_status = InvalidParameter;
+        return;
+    }
+    m_data->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    m_data->image.fill(Qt::transparent);
+}
+
+Bitmap::~Bitmap() = default;
+
+UINT32 Bitmap::GetWidth() const { return static_cast<UINT32>(m_data->image.width()); }
+
+UINT32 Bitmap::GetHeight() const { return static_cast<UINT32>(m_data->image.height()); }
+
+Graphics::Graphics(Bitmap* image) : m_state(std::make_unique<GraphicsState>()) {
+    if (image && !image->m_data->image.isNull()) m_state->image = &image->m_data->image;
+    else if (m_status == Ok) m_status = InvalidParameter;
 }
 
 Graphics::~Graphics() {
@@ -210,7 +274,7 @@ Status Graphics::SetSmoothingMode(SmoothingMode mode) {
 SmoothingMode Graphics::GetSmoothingMode() const { return m_state->smoothing; }
 
 Status Graphics::SetClip(const RectF& rect) {
-    if (!m_state->dc) return InvalidParameter;
+    if (!m_state->dc && !m_state->image) return InvalidParameter;
     const QRectF device = ToQRectF(rect).translated(DeviceTranslation(*m_state));
     const QPoint topLeft(std::lround(device.left()), std::lround(device.top()));
     const QPoint end(std::lround(device.right()), std::lround(device.bottom()));
@@ -300,6 +364,16 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
 Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
     if (!path) return BadArgument();
     return Fill(*m_state, brush, path->m_data->path);
+}
+
+Status Graphics::DrawImage(Bitmap* image, INT x, INT y) {
+    if (const Status status = Running(); status != Ok) return status;
+    if (!image || image->m_data->image.isNull()) return InvalidParameter;
+    if (!m_state->dc && !m_state->image) return InvalidParameter;
+    GraphicsPainter painter(*m_state);
+    if (!painter.IsActive()) return WrongState;
+    painter.Painter().drawImage(DeviceTranslation(*m_state) + QPointF(x, y), image->m_data->image);
+    return Ok;
 }
 
 }  // namespace Gdiplus

@@ -83,6 +83,7 @@ enum BrushType {
 
 struct GraphicsState;  // internal
 struct PathData;       // internal
+struct BitmapData;     // internal
 
 using DebugEventProc = void (*)(int level, char* message);
 
@@ -251,16 +252,37 @@ public:
     Status AddRectangle(const RectF& rect);
     Status AddRectangle(const Rect& rect);
     Status Reset();
+    // Replaces the path with the area the pen covers along it, so that filling it
+    // paints what DrawPath with the pen paints. A widened path kept for later draws
+    // saves working out the outline each time.
+    Status Widen(const Pen* pen);
+    // The smallest rectangle holding the path (its control points included).
+    Status GetBounds(RectF* bounds) const;
 
 private:
     std::unique_ptr<PathData> m_data;
     friend class Graphics;
 };
 
-// Draws through a DC, which must outlive it.
+// A picture with an alpha channel (premultiplied 32 bits a pixel), transparent when
+// made; a Graphics made on it draws into it, and DrawImage lays it over a target.
+class Bitmap : public GdiplusBase {
+public:
+    Bitmap(INT width, INT height);
+    ~Bitmap();
+    UINT32 GetWidth() const;
+    UINT32 GetHeight() const;
+
+private:
+    std::unique_ptr<BitmapData> m_data;
+    friend class Graphics;
+};
+
+// Draws through a DC, or into a bitmap; either must outlive it.
 class Graphics : public GdiplusBase {
 public:
     explicit Graphics(HDC hdc);
+    explicit Graphics(Bitmap* image);
     ~Graphics();  // reports the DC's window surface drawn
     static Graphics* FromHDC(HDC hdc);
 
@@ -288,6 +310,8 @@ public:
     Status FillEllipse(const Brush* brush, const Rect& rect);
     Status DrawPath(const Pen* pen, const GraphicsPath* path);
     Status FillPath(const Brush* brush, const GraphicsPath* path);
+    // The image's top-left pixel on (x, y), blended over what is there.
+    Status DrawImage(Bitmap* image, INT x, INT y);
 
 private:
     std::unique_ptr<GraphicsState> m_state;

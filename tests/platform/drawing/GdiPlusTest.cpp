@@ -183,6 +183,68 @@ TEST_F(GdiplusTest, TextOutlineWithHaloAndFill) {
               InvalidParameter);
 }
 
+// A widened path filled paints exactly what the pen paints along the path.
+TEST_F(GdiplusTest, WidenedPathFillsWhatThePenDraws) {
+    const FontFamily family(L"Arial");
+    const StringFormat format;
+    Canvas drawn(140, 80, kBlack), filled(140, 80, kBlack);
+    Graphics drawing(drawn.dc.m_hDC), filling(filled.dc.m_hDC);
+    drawing.SetSmoothingMode(SmoothingModeAntiAlias);
+    filling.SetSmoothingMode(SmoothingModeAntiAlias);
+    for (int width = 1; width <= 3; ++width) {
+        Pen pen(Color(32, 94, 104, 116), static_cast<REAL>(width));
+        pen.SetLineJoin(LineJoinRound);
+        GraphicsPath text, widened;
+        text.AddString(L"低通", -1, &family, FontStyleRegular, 48, PointF(10, 10), &format);
+        widened.AddString(L"低通", -1, &family, FontStyleRegular, 48, PointF(10, 10), &format);
+        ASSERT_EQ(widened.Widen(&pen), Ok);
+        drawing.DrawPath(&pen, &text);
+        const SolidBrush brush(Color(32, 94, 104, 116));
+        filling.FillPath(&brush, &widened);
+    }
+    int differing = 0, inked = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 140; ++x) {
+            differing += drawn.At(x, y) != filled.At(x, y);
+            inked += drawn.At(x, y) != kBlack;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 300);
+    GraphicsPath path;
+    EXPECT_EQ(path.Widen(nullptr), InvalidParameter);
+}
+
+// A translucent fill drawn into a bitmap and laid over a target gives the pixels the
+// same fill gives drawn on the target, over any colour.
+TEST_F(GdiplusTest, BitmapLaidOverBlendsAsTheFillItHolds) {
+    const COLORREF ground = RGB(21, 100, 21);
+    Canvas direct(60, 40, ground), laid(60, 40, ground);
+    GraphicsPath path;
+    path.AddRectangle(RectF(3.3f, 2.6f, 40.5f, 30.2f));
+    const SolidBrush brush(Color(32, 94, 104, 116));
+    Graphics onTarget(direct.dc.m_hDC);
+    onTarget.SetSmoothingMode(SmoothingModeAntiAlias);
+    onTarget.FillPath(&brush, &path);
+
+    Bitmap layer(50, 40);
+    {
+        Graphics into(&layer);
+        into.SetSmoothingMode(SmoothingModeAntiAlias);
+        into.TranslateTransform(-2, -1);
+        EXPECT_EQ(into.FillPath(&brush, &path), Ok);
+    }
+    Graphics over(laid.dc.m_hDC);
+    EXPECT_EQ(over.DrawImage(&layer, 2, 1), Ok);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) ASSERT_EQ(laid.At(x, y), direct.At(x, y)) << x << "," << y;
+    }
+    EXPECT_NE(direct.At(20, 20), ground);
+    EXPECT_EQ(over.DrawImage(nullptr, 0, 0), InvalidParameter);
+    Bitmap empty(0, 5);
+    EXPECT_EQ(empty.GetLastStatus(), InvalidParameter);
+}
+
 TEST_F(GdiplusTest, PathsOfLinesAndRectangles) {
     Canvas canvas(20, 20);
     Graphics graphics(canvas.dc.m_hDC);
