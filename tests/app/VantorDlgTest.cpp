@@ -74,9 +74,10 @@ TEST_F(MainWindowTest, MenusAreLoadedAndTheInputOnlyGroupMenuLacksTheOutputEntry
     Run([&](CVantorDlg& dlg) {
         const CMenu* device = dlg.DeviceMenu().GetSubMenu(0);
         ASSERT_NE(device, nullptr);
-        ASSERT_EQ(device->GetMenuItemCount(), 4);
+        ASSERT_EQ(device->GetMenuItemCount(), 6);
         EXPECT_EQ(device->GetSubMenu(0)->GetMenuItemCount(), 21);
         EXPECT_EQ(device->GetMenuItemID(3), ID_CHANNEL_COPY);
+        EXPECT_EQ(device->GetMenuItemID(5), ID_ADD_BY_ADDRESS);
         ASSERT_EQ(dlg.GroupMenu().GetSubMenu(0)->GetMenuItemCount(), 2);
         const CMenu* inputOnly = dlg.GroupInputMenu().GetSubMenu(0);
         ASSERT_EQ(inputOnly->GetMenuItemCount(), 1);

@@ -1,27 +1,18 @@
-// Runs network discovery with its default broadcast destination until the first
-// hand-over and prints one line per record: "found ID ADDRESS NAME". For the
-// end-to-end test, which runs it inside a network namespace of its own making.
+// Runs network discovery with its default broadcast destination, as a program
+// without the main window does, until the first hand-over and prints one line per
+// record: "found ID ADDRESS NAME". For the end-to-end test, which runs it inside a
+// network namespace of its own making.
 // Exit status: 0 after a hand-over, 1 when none came within ten seconds, 2 when
 // discovery could not open.
-#include "Main_Window.h"
 #include "UDP_Prot.h"
-#include "platform/App.h"
 
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
-namespace {
-
-class PrintingSink : public CWnd {
-public:
-    explicit PrintingSink(const UDP_Prot& udp) : m_udp(udp) {}
+int main() {
     bool handedOver = false;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != WM_SEARCH_RESULT) return CWnd::WindowProc(message, wParam, lParam);
-        const SearchList& list = m_udp.GetSearchList();
+    UDP_Prot udp(UDP_Prot::DEFAULT_DESTINATION, [&](const SearchList& list) {
         for (std::size_t i = 0; i < list.GetCount(); ++i) {
             const DeviceInfoBlock& info = list.GetAt(i)->Info;
             std::printf("found ");
@@ -29,26 +20,12 @@ protected:
             std::printf(" %s %s\n", info.GetAddressText().c_str(), info.GetNameText().c_str());
         }
         handedOver = true;
-        return 1;
-    }
-
-private:
-    const UDP_Prot& m_udp;
-};
-
-}  // namespace
-
-int main() {
-    platform::InitApplication();
-    UDP_Prot udp;
-    PrintingSink sink(udp);
-    sink.Create("VQSink", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
-    g_pMainDlg = &sink;
+    });
     if (!udp.Open()) return 2;
-    for (int tick = 0; tick < 200 && !sink.handedOver; ++tick) {
+    for (int tick = 0; tick < 200 && !handedOver; ++tick) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         udp.Poll();
     }
     std::fflush(stdout);
-    return sink.handedOver ? 0 : 1;
+    return handedOver ? 0 : 1;
 }
