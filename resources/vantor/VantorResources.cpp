@@ -88,7 +88,6 @@ platform::MenuTemplate DeviceMenu() {
                {ID_DEVICE_MANAGE, "设备管理"},
                {ID_CHANNEL_MANAGE, "通道管理"},
                {ID_CHANNEL_COPY, "通道拷贝"},
-               {0, ""},
                {ID_ADD_BY_ADDRESS, "按地址添加…"}}}}};
 }
 
