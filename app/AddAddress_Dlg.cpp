@@ -31,22 +31,14 @@ BOOL CAddAddress_Dlg::OnInitDialog() {
 }
 
 void CAddAddress_Dlg::SetTexts() {
-    struct Caption {
-        UINT id;
-        const char* chinese;
-        const char* english;
-    };
-    static const Caption captions[] = {
-        {IDC_ADDR_LABEL, "处理器的 IP 地址:", "Processor's IP address:"},
-        {IDC_ADDR_ADD, "添加", "Add"},
-        {IDC_ADDR_LIST_LABEL, "已添加的地址:", "Added addresses:"},
-        {IDC_ADDR_REMOVE, "删除", "Remove"},
-        {IDC_ADDR_HINT, "每秒探测这些地址，路由器后面的处理器也能找到。",
-         "Probed every second, so processors behind a router are found too."},
-        {IDCANCEL, "关闭", "Close"},
-    };
     SetWindowText(LanguageText("按地址添加", "Add by address"));
-    for (const Caption& c : captions) SetDlgItemText(static_cast<int>(c.id), LanguageText(c.chinese, c.english));
+    SetDlgItemText(IDC_ADDR_LABEL, LanguageText("处理器的 IP 地址:", "Processor's IP address:"));
+    SetDlgItemText(IDC_ADDR_ADD, LanguageText("添加", "Add"));
+    SetDlgItemText(IDC_ADDR_LIST_LABEL, LanguageText("已添加的地址:", "Added addresses:"));
+    SetDlgItemText(IDC_ADDR_REMOVE, LanguageText("删除", "Remove"));
+    SetDlgItemText(IDC_ADDR_HINT, LanguageText("每秒探测这些地址，路由器后面的处理器也能找到。",
+                                               "Probed every second, so processors behind a router are found too."));
+    SetDlgItemText(IDCANCEL, LanguageText("关闭", "Close"));
 }
 
 void CAddAddress_Dlg::FillList(int select) {
