@@ -32,8 +32,7 @@ UDP_Prot::UDP_Prot(const platform::Ipv4Endpoint& destination, HandOver handOver)
 UDP_Prot::~UDP_Prot() { Close(); }
 
 bool UDP_Prot::Open() {
-    m_list.Clear();
-    m_cycleIds.clear();
+    ClearCycle();
     platform::SocketsInfo info;
     if (platform::SocketsStartup(kSocketsVersion, &info) != 0) return false;
     if (info.wVersion != kSocketsVersion) {
@@ -61,6 +60,10 @@ void UDP_Prot::Close() {
     m_socket.Close();
     if (m_bStarted) platform::SocketsCleanup();
     m_bStarted = false;
+    ClearCycle();
+}
+
+void UDP_Prot::ClearCycle() {
     m_list.Clear();
     m_cycleIds.clear();
 }
@@ -108,8 +111,7 @@ void UDP_Prot::HandOverAndProbe() {
         if (m_handOver) m_handOver(m_list);
         else if (g_pMainDlg) g_pMainDlg->SendMessage(WM_SEARCH_RESULT, TransportNetwork, 0);
     }
-    m_list.Clear();
-    m_cycleIds.clear();
+    ClearCycle();
     SendProbes();
 }
 

@@ -83,6 +83,7 @@ private:
     bool DrainWaiting();
     bool ReceiveAnswer();
     void HandOverAndProbe();
+    void ClearCycle();
     void SendProbes();
 
     platform::UdpSocket m_socket;
