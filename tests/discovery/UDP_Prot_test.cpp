@@ -74,8 +74,11 @@ void ExpectRecords(const std::vector<FoundDeviceRecord>& records, const std::vec
 
 class UdpProtTest : public ::testing::Test {
 protected:
+    // The clock stands still, so only the count of datagrams bounds a tick: a
+    // loaded machine cannot stretch a tick past its time.
     void SetUp() override {
         platform::InitApplication();
+        platform::ClockSetManual(true);
         platform::SetSocketsStartupRefused(false);
         platform::SetSocketsGrantedVersion(MAKEWORD(1, 1));
         sink.Create("VQSink", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
@@ -205,9 +208,7 @@ TEST_F(UdpProtTest, ACyclesDuplicateAnswersMakeOneRecordTheFirst) {
     ExpectRecords(sink.lists[1], {renamed});
 }
 
-// The clock stands still, so only the count of datagrams bounds the tick.
 TEST_F(UdpProtTest, ATickReadsAtMostItsBoundAndTheNextTickGoesOn) {
-    platform::ClockSetManual(true);
     const auto source = OpenAndTakeProbe();
     const int total = UDP_Prot::MAX_DATAGRAMS_PER_TICK + 52;
     LoopbackPeer flood;
@@ -281,7 +282,7 @@ TEST_F(UdpProtTest, CloseStopsTheLibraryOnceAndSilencesPolls) {
 // A venue's worth of processors played by procsim on loopback: their answers come
 // in one burst, which the receive queue holds whole, and the first tick after the
 // probe hands them all over.
-TEST(UdpProtScale, ThreeHundredProcessorsAreHandedOverByTheFirstTick) {
+TEST_F(UdpProtTest, ThreeHundredProcessorsAreHandedOverByTheFirstTick) {
     std::vector<std::string> devices;
     for (int i = 0; i < 300; ++i) {
         char device[64];
@@ -292,18 +293,18 @@ TEST(UdpProtScale, ThreeHundredProcessorsAreHandedOverByTheFirstTick) {
     ASSERT_EQ(procsim.ReadyLine(), "procsim: listening on 0.0.0.0:8234");
 
     std::vector<std::vector<std::string>> handOvers;
-    UDP_Prot udp({{127, 0, 0, 1}, 8234}, [&](const SearchList& list) {
+    UDP_Prot venue({{127, 0, 0, 1}, 8234}, [&](const SearchList& list) {
         std::vector<std::string>& ids = handOvers.emplace_back();
         for (std::size_t i = 0; i < list.GetCount(); ++i) ids.push_back(list.GetAt(i)->Info.GetAddressText());
     });
     const netns::UdpCounters before = netns::ReadUdpCounters();
-    ASSERT_TRUE(udp.Open());
+    ASSERT_TRUE(venue.Open());
     // The probe, and procsim's 300 answers to it.
     const netns::UdpCounters after = netns::WaitForUdpSent(before, 301);
     EXPECT_EQ(after.sent - before.sent, 301u);
     EXPECT_EQ(after.queueFull, before.queueFull) << "answers dropped for a full receive queue";
 
-    udp.Poll();
+    venue.Poll();
     ASSERT_EQ(handOvers.size(), 1u);
     ASSERT_EQ(handOvers[0].size(), 300u);
     EXPECT_EQ(std::set<std::string>(handOvers[0].begin(), handOvers[0].end()).size(), 300u);
