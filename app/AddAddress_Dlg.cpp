@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-CAddAddress_Dlg::CAddAddress_Dlg(UDP_Prot& udp, CWnd* parent) : CDialog(IDD_ADD_ADDRESS, parent), m_udp(udp) {}
+namespace {
 
-const char* CAddAddress_Dlg::RefusalText(UDP_Prot::AddressCheck check) {
+// What a refused address is told, in the interface language.
+const char* RefusalText(UDP_Prot::AddressCheck check) {
     switch (check) {
     case UDP_Prot::AddressCheck::NotDotted:
         return LanguageText("请输入完整的 IPv4 地址，例如 192.168.1.100。",
@@ -22,6 +23,10 @@ const char* CAddAddress_Dlg::RefusalText(UDP_Prot::AddressCheck check) {
     }
     return "";
 }
+
+}  // namespace
+
+CAddAddress_Dlg::CAddAddress_Dlg(UDP_Prot& udp, CWnd* parent) : CDialog(IDD_ADD_ADDRESS, parent), m_udp(udp) {}
 
 BOOL CAddAddress_Dlg::OnInitDialog() {
     CDialog::OnInitDialog();

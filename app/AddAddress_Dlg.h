@@ -12,9 +12,6 @@ class CAddAddress_Dlg : public CDialog {
 public:
     explicit CAddAddress_Dlg(UDP_Prot& udp, CWnd* parent = nullptr);
 
-    // What a refused address is told, in the interface language.
-    static const char* RefusalText(UDP_Prot::AddressCheck check);
-
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
