@@ -1,7 +1,9 @@
 #include "Vantor.h"
 
 #include "CH9326.h"
+#include "MyClass.h"
 #include "VantorDlg.h"
+#include "platform/Quit_Signals.h"
 
 namespace {
 
@@ -11,8 +13,13 @@ constexpr const char* kProgramFile = "Vantor";
 
 }  // namespace
 
+// The layer's own texts (the buttons of message boxes) follow the editor library's
+// language, asked anew each time.
 CVantorApp::CVantorApp(ProcessSource processSource)
-    : CWinApp("Vantor"), m_processSource(std::move(processSource)) {}
+    : CWinApp("Vantor"), m_processSource(std::move(processSource)) {
+    platform::SetUiLanguageSource(
+        [] { return MyClass::GetLanguage_Type() ? platform::UiLanguage::Chinese : platform::UiLanguage::English; });
+}
 
 // The original platform's ActiveX hosting and 3-D control look have no counterpart
 // here and play no part in the program.
@@ -22,6 +29,9 @@ BOOL CVantorApp::InitInstance() {
     // The link buttons of the cards draw with GDI+.
     Gdiplus::GdiplusStartupInput input;
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
+    // SIGTERM and SIGINT close the main window as its close button does, so the
+    // workers stop and the devices close; the handling lasts until the window is gone.
+    const platform::CQuit_Signals quitSignals;
     CVantorDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();

@@ -10,6 +10,7 @@
 #include "platform/WindowDC.h"
 #include "vantor/VantorResources.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>
@@ -21,6 +22,9 @@ constexpr int kWindowWidth = 1366;
 constexpr int kWindowHeight = 726;
 constexpr UINT kNetworkPollMs = 1000;
 constexpr int kCardGap = 4;
+constexpr CPoint kFirstCardPoint{4, 4};
+constexpr int kEditorLeft = 200;
+constexpr int kEditorGap = 4;
 constexpr int kMenuGap = 2;
 constexpr std::uint8_t kSpeechEnhancer = 15;
 
@@ -125,7 +129,6 @@ BOOL CVantorDlg::OnInitDialog() {
     CRect client;
     GetClientRect(&client);
     m_cardArea.Create(this, CRect(4, 4, 195, client.bottom - 4));
-    m_ptNextCard = CPoint(4, 4);
     OpenNetwork();
     m_serialSearch.StartSearch();
     m_usbSearch.StartSearch();
@@ -215,17 +218,37 @@ void CVantorDlg::AddFoundDevices(const SearchList& list) {
     }
 }
 
-// A new device with its card under the last one, bound to its editor; answers the
-// card's rectangle.
-CRect CVantorDlg::NewDevice() {
+// Taken from the last card where it stands, so a column that was scrolled (down or
+// sideways) goes on without a gap or an overlap.
+CPoint CVantorDlg::NextCardPoint() const {
+    const int count = m_cardArea.GetCardCount();
+    if (count == 0) return kFirstCardPoint;
+    const CRect last = m_cardArea.GetCardRect(count - 1);
+    return CPoint(last.left, last.bottom + kCardGap);
+}
+
+// A new device with its card under the last one, bound to its editor.
+void CVantorDlg::NewDevice() {
     m_pNewDevice = new CDevice;
     CDevice_Dlg& card = m_pNewDevice->GetCard();
-    const CRect rect = m_cardArea.AddCard(&card, IDD_DEVICE_CARD, m_ptNextCard.x, m_ptNextCard.y);
-    m_ptNextCard.y = rect.bottom + kCardGap;
+    const CPoint next = NextCardPoint();
+    m_cardArea.AddCard(&card, IDD_DEVICE_CARD, next.x, next.y);
     card.SetDevice(m_pNewDevice);
     card.SetPortLocks({&m_serialSearch.PortLock, &m_usbSearch.PortLock});
-    m_pNewDevice->Bind();
-    return rect;
+    m_pNewDevice->Bind(EditorOrigin());
+}
+
+// The editors' windows fill the client area right of the card column and below the
+// button row, so the buttons and their menus stay within reach of a selected device.
+CPoint CVantorDlg::EditorOrigin() const {
+    int bottom = 0;
+    for (const CButton* button : {&m_btnDevice, &m_btnPresets, &m_btnGroup}) {
+        CRect rect;
+        button->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        bottom = std::max(bottom, rect.bottom);
+    }
+    return CPoint(kEditorLeft, bottom + kEditorGap);
 }
 
 void CVantorDlg::ShowNewDevice() {
@@ -260,12 +283,10 @@ void CVantorDlg::AddFoundDevice(const FoundDeviceRecord& record) {
 }
 
 // The card area and the table list the devices in the same order, so one index
-// serves both. The next card goes right under the last one: up by the removed
-// card's own height and gap.
+// serves both.
 LRESULT CVantorDlg::OnDeviceRemove(CDevice* device) {
     for (int i = 0; i < m_devices.GetSize(); ++i) {
         if (m_devices.GetAt(i) != device) continue;
-        m_ptNextCard.y -= m_cardArea.GetCardRect(i).Height() + kCardGap;
         m_cardArea.RemoveCard(i);
         {
             std::lock_guard lock(m_devices.m_lock);

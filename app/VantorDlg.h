@@ -28,9 +28,10 @@ public:
                         CWnd* parent = nullptr);
     ~CVantorDlg() override;
 
-    // Where the card area stands in the client area, and where its next card goes.
+    // Where the card area stands in the client area, and where its next card goes:
+    // right under the last card as the column stands now, scrolled or not.
     const CRect& CardAreaRect() const { return m_cardArea.GetAreaRect(); }
-    CPoint NextCardPoint() const { return m_ptNextCard; }
+    CPoint NextCardPoint() const;
     CManage_More& CardArea() { return m_cardArea; }
     CDeviceS& Devices() { return m_devices; }
     CDevice* SelectedDevice() const { return m_pSelected; }
@@ -63,7 +64,8 @@ private:
     void AddFoundDevices(const SearchList& list);
     LRESULT OnDeviceRemove(CDevice* device);
     LRESULT OnDeviceSelect(CDevice* device);
-    CRect NewDevice();
+    void NewDevice();
+    CPoint EditorOrigin() const;
     void ShowNewDevice();
     bool OnMenuCommand(UINT id);
     void OnDeviceButton();
@@ -85,7 +87,6 @@ private:
     CDevice* m_pSelected = nullptr;
     CDeviceS m_devices;
     CManage_More m_cardArea;
-    CPoint m_ptNextCard{4, 4};
     CMenu m_menuDevice;
     CMenu m_menuGroup;
     CMenu m_menuGroupInput;

@@ -6,5 +6,7 @@
 int main() {
     platform::RegisterResources(&VantorResources());
     CVantorApp app;
-    return app.Run();
+    const int code = app.Run();
+    platform::ShutdownApplication();  // leaves no Qt memory behind for leak checks
+    return code;
 }

@@ -45,12 +45,16 @@ public:
     // Layout().InputLength bytes) into `body`: its length, 0 when none came,
     // -1 when the device failed.
     virtual int ReadReport(std::span<std::uint8_t> body, int timeoutMs) = 0;
+    // How many input reports have reached the port since it was opened, where
+    // the port knows before they are read (a simulated bridge); 0 elsewhere.
+    virtual std::uint64_t CountArrivedReports() { return 0; }
 
 private:
     ReportLayout m_layout;
 };
 
 // hidraw devices (Hid_Port.cpp).
+bool InitHid();
 std::vector<std::string> ListHidPaths();
 std::unique_ptr<CBridgePort> OpenHidPort(const std::string& path);
 

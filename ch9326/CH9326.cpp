@@ -4,10 +4,9 @@
 
 #include "Bridge_Port.h"
 
-#include <hidapi.h>
-
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -52,6 +51,7 @@ public:
         {
             std::lock_guard lock(m_dataLock);
             m_received.clear();
+            m_bReceiverEnded = false;
         }
         m_bStop = false;
         try {
@@ -76,11 +76,14 @@ public:
     }
 
     // Moves up to `length` kept bytes out; false while reception is not running.
+    // Reports the port knows to have arrived are kept first.
     bool TakeReceived(std::uint8_t* buffer, std::uint32_t& length) {
         if (!m_bReceiving) {
             return false;
         }
-        std::lock_guard lock(m_dataLock);
+        const std::uint64_t arrived = m_port->CountArrivedReports();
+        std::unique_lock lock(m_dataLock);
+        m_reportTaken.wait(lock, [&] { return m_nTaken >= arrived || m_bReceiverEnded; });
         const std::size_t n = std::min<std::size_t>(length, m_received.size());
         std::copy_n(m_received.begin(), n, buffer);
         m_received.erase(m_received.begin(), m_received.begin() + static_cast<std::ptrdiff_t>(n));
@@ -93,27 +96,39 @@ private:
     // device ends reception, and what arrived before stays readable.
     void Receive() {
         std::vector<std::uint8_t> body(m_port->Layout().InputLength);
-        while (!m_bStop) {
-            const int n = m_port->ReadReport(body, kReceiveSliceMs);
-            if (n < 0) {
-                return;
+        int n = 0;
+        while (!m_bStop && n >= 0) {
+            n = m_port->ReadReport(body, kReceiveSliceMs);
+            if (n > 0) {
+                Keep(ReportData({body.data(), static_cast<std::size_t>(n)}));
             }
-            const auto data = ReportData({body.data(), static_cast<std::size_t>(n)});
-            std::lock_guard lock(m_dataLock);
-            const std::size_t room = kReceiveCapacity - m_received.size();
-            m_received.insert(m_received.end(), data.begin(),
-                              data.begin() + static_cast<std::ptrdiff_t>(std::min(room, data.size())));
         }
+        std::lock_guard lock(m_dataLock);
+        m_bReceiverEnded = true;
+        m_reportTaken.notify_all();
+    }
+
+    // One report's data, as far as the store has room.
+    void Keep(std::span<const std::uint8_t> data) {
+        std::lock_guard lock(m_dataLock);
+        const std::size_t room = kReceiveCapacity - m_received.size();
+        m_received.insert(m_received.end(), data.begin(),
+                          data.begin() + static_cast<std::ptrdiff_t>(std::min(room, data.size())));
+        ++m_nTaken;
+        m_reportTaken.notify_all();
     }
 
     std::unique_ptr<CBridgePort> m_port;
     std::atomic<std::uint32_t> m_writeTimeoutMs{kDefaultWriteTimeoutMs};
     std::mutex m_controlLock; // start and stop of the receiver
-    std::mutex m_dataLock;    // m_received
+    std::mutex m_dataLock;    // m_received, m_nTaken, m_bReceiverEnded
+    std::condition_variable m_reportTaken;
     std::thread m_receiver;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bReceiving{false};
     std::vector<std::uint8_t> m_received;
+    std::uint64_t m_nTaken = 0; // reports the receiver has taken from the port
+    bool m_bReceiverEnded = false;
 };
 
 // Handles are numbers 1, 2, 3 ... never reused, so a stale or foreign handle
@@ -177,7 +192,7 @@ uint32_t CH9326GetLastError(void) {
 }
 
 int CH9326DllInt(void) {
-    return hid_init() == 0 ? 1 : Fail(CH9326_ERROR_GEN_FAILURE);
+    return InitHid() ? 1 : Fail(CH9326_ERROR_GEN_FAILURE);
 }
 
 void CH9326GetHidGuid(CH9326_GUID* guid) {

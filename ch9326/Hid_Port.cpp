@@ -11,6 +11,15 @@
 
 namespace {
 
+// hidapi keeps process-wide state (its initialisation, its last global error,
+// which hid_init frees) that its enumeration and opening touch unguarded, so
+// two threads listing or opening devices at once corrupt it. Every call of this
+// library into hidapi holds this one lock, save the background read of an open
+// device: that touches only its own device, under the device's lock, and
+// holding the library-wide lock for its time-out would hold up every other
+// bridge and the enumeration.
+std::mutex g_hidapiLock;
+
 // hidapi 0.13 has no call for the report descriptor; the hidraw driver shows it
 // in sysfs beside the device node ("/dev/hidraw3" -> hidraw3). An unreadable
 // descriptor leaves the default report sizes.
@@ -21,14 +30,18 @@ std::vector<std::uint8_t> ReadReportDescriptor(const std::string& path) {
 }
 
 // hidapi calls on one device are serialised: the background reception reads
-// while the caller's thread writes.
+// while the caller's thread writes. The device's lock is taken before the
+// library-wide one.
 class CHidPort : public CBridgePort {
 public:
     CHidPort(hid_device* device, const ReportLayout& layout) : CBridgePort(layout), m_device(device) {}
-    ~CHidPort() override { hid_close(m_device); }
+    ~CHidPort() override {
+        std::scoped_lock lock(m_lock, g_hidapiLock);
+        hid_close(m_device);
+    }
 
     bool GetAttributes(BridgeAttributes& attributes) override {
-        std::lock_guard lock(m_lock);
+        std::scoped_lock lock(m_lock, g_hidapiLock);
         const hid_device_info* info = hid_get_device_info(m_device);
         if (info == nullptr) {
             return false;
@@ -37,11 +50,12 @@ public:
         return true;
     }
 
-    // Feature report 0 carries the five codes.
+    // The five codes go out in the feature report the descriptor declares.
     bool ApplySerialSettings(const SerialSettings& s) override {
-        const std::uint8_t report[] = {0, s.Rate, s.Parity, s.StopBits, s.DataBits, s.Interval};
-        std::lock_guard lock(m_lock);
-        return hid_send_feature_report(m_device, report, sizeof report) == static_cast<int>(sizeof report);
+        const std::uint8_t codes[] = {s.Rate, s.Parity, s.StopBits, s.DataBits, s.Interval};
+        const std::vector<std::uint8_t> report = FeatureReport(codes, Layout());
+        std::scoped_lock lock(m_lock, g_hidapiLock);
+        return hid_send_feature_report(m_device, report.data(), report.size()) == static_cast<int>(report.size());
     }
 
     bool WriteReports(const std::vector<std::vector<std::uint8_t>>& bodies,
@@ -53,7 +67,7 @@ public:
             }
             std::vector<std::uint8_t> report{Layout().OutputId};
             report.insert(report.end(), bodies[i].begin(), bodies[i].end());
-            std::lock_guard lock(m_lock);
+            std::scoped_lock lock(m_lock, g_hidapiLock);
             if (hid_write(m_device, report.data(), report.size()) != static_cast<int>(report.size())) {
                 return false;
             }
@@ -89,13 +103,21 @@ private:
 
 // One entry per device node, whatever number of top-level collections it has,
 // in natural order (hidraw2 before hidraw10).
+bool InitHid() {
+    std::lock_guard lock(g_hidapiLock);
+    return hid_init() == 0;
+}
+
 std::vector<std::string> ListHidPaths() {
     std::vector<std::string> paths;
-    hid_device_info* devices = hid_enumerate(0, 0);
-    for (const hid_device_info* d = devices; d != nullptr; d = d->next) {
-        paths.emplace_back(d->path);
+    {
+        std::lock_guard lock(g_hidapiLock);
+        hid_device_info* devices = hid_enumerate(0, 0);
+        for (const hid_device_info* d = devices; d != nullptr; d = d->next) {
+            paths.emplace_back(d->path);
+        }
+        hid_free_enumeration(devices);
     }
-    hid_free_enumeration(devices);
     std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
@@ -104,7 +126,11 @@ std::vector<std::string> ListHidPaths() {
 }
 
 std::unique_ptr<CBridgePort> OpenHidPort(const std::string& path) {
-    hid_device* device = hid_open_path(path.c_str());
+    hid_device* device = nullptr;
+    {
+        std::lock_guard lock(g_hidapiLock);
+        device = hid_open_path(path.c_str());
+    }
     if (device == nullptr) {
         return nullptr;
     }

@@ -12,6 +12,7 @@ constexpr std::uint64_t kBitsCap = std::uint64_t{1} << 40;
 // Item prefixes (tag, type; size bits cleared) the parser needs.
 constexpr std::uint8_t kInput = 0x80;
 constexpr std::uint8_t kOutput = 0x90;
+constexpr std::uint8_t kFeature = 0xB0;
 constexpr std::uint8_t kReportSize = 0x74;
 constexpr std::uint8_t kReportId = 0x84;
 constexpr std::uint8_t kReportCount = 0x94;
@@ -32,15 +33,17 @@ void AddBits(BitsById& bits, const Globals& globals) {
     total = std::min(kBitsCap, total + std::uint64_t{globals.ReportSize} * globals.ReportCount);
 }
 
+constexpr std::size_t kMinReportLength = 2;
+
 // The report with the most bits, when its length is usable.
-void ChooseReport(const BitsById& bits, std::size_t& length, std::uint8_t& id) {
+void ChooseReport(const BitsById& bits, std::size_t minLength, std::size_t& length, std::uint8_t& id) {
     const auto largest = std::max_element(bits.begin(), bits.end(),
                                           [](const auto& a, const auto& b) { return a.second < b.second; });
     if (largest == bits.end()) {
         return;
     }
     const std::uint64_t bytes = (largest->second + 7) / 8;
-    if (bytes >= 2 && bytes <= kMaxReportLength) {
+    if (bytes >= minLength && bytes <= kMaxReportLength) {
         length = static_cast<std::size_t>(bytes);
         id = largest->first;
     }
@@ -53,6 +56,7 @@ ReportLayout ParseReportDescriptor(std::span<const std::uint8_t> descriptor) {
     std::vector<Globals> pushed;
     BitsById inputBits;
     BitsById outputBits;
+    BitsById featureBits;
     std::size_t i = 0;
     while (i < descriptor.size()) {
         const std::uint8_t prefix = descriptor[i];
@@ -97,14 +101,25 @@ ReportLayout ParseReportDescriptor(std::span<const std::uint8_t> descriptor) {
         case kOutput:
             AddBits(outputBits, globals);
             break;
+        case kFeature:
+            AddBits(featureBits, globals);
+            break;
         default:
             break;
         }
     }
     ReportLayout layout;
-    ChooseReport(inputBits, layout.InputLength, layout.InputId);
-    ChooseReport(outputBits, layout.OutputLength, layout.OutputId);
+    ChooseReport(inputBits, kMinReportLength, layout.InputLength, layout.InputId);
+    ChooseReport(outputBits, kMinReportLength, layout.OutputLength, layout.OutputId);
+    ChooseReport(featureBits, SERIAL_SETTINGS_LENGTH, layout.FeatureLength, layout.FeatureId);
     return layout;
+}
+
+std::vector<std::uint8_t> FeatureReport(std::span<const std::uint8_t> settings, const ReportLayout& layout) {
+    std::vector<std::uint8_t> report(1 + layout.FeatureLength, std::uint8_t{0});
+    report[0] = layout.FeatureId;
+    std::copy_n(settings.begin(), std::min(settings.size(), layout.FeatureLength), report.begin() + 1);
+    return report;
 }
 
 std::vector<std::vector<std::uint8_t>> FrameReports(std::span<const std::uint8_t> data,

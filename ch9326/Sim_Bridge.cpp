@@ -78,6 +78,12 @@ public:
         return static_cast<int>(length);
     }
 
+    // The answer is whole when the write that asked for it returns.
+    std::uint64_t CountArrivedReports() override {
+        std::lock_guard lock(m_lock);
+        return m_nArrived;
+    }
+
 private:
     void Answer(const std::vector<std::uint8_t>& burst) {
         if (m_bridge.Responder == nullptr) {
@@ -89,6 +95,7 @@ private:
                                                         reply.data(), reply.size()));
         auto reports = FrameReports({reply.data(), length}, Layout().InputLength);
         std::lock_guard lock(m_lock);
+        m_nArrived += reports.size();
         for (auto& report : reports) {
             m_reports.push_back(std::move(report));
         }
@@ -99,6 +106,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_arrived;
     std::deque<std::vector<std::uint8_t>> m_reports;
+    std::uint64_t m_nArrived = 0;
 };
 
 } // namespace

@@ -165,6 +165,16 @@ float PhaseToYF(double degrees, int h) {
     return static_cast<float>(h / 360.0 * (180.0 - degrees));
 }
 
+double XToFreqF(double x, int w) {
+    const double share = w > 0 ? std::clamp(x / w, 0.0, 1.0) : 0.0;
+    return std::pow(10.0, FreqAxisDecades() * share + 1.0);
+}
+
+double YToDb40F(double y, int h) {
+    const double share = h > 0 ? std::clamp(y / h, 0.0, 1.0) : 0.0;
+    return 20.0 - 40.0 * share;
+}
+
 float ValueToY12F(double v, int h) {
     return static_cast<float>(h / 1200.0 * ((10.0 - v) * 100.0));
 }

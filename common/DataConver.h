@@ -54,4 +54,9 @@ float DbToYF(double db, int h);   // +20 dB .. -120 dB
 double YToDb40(int y, int h);
 double YToDb140(double y, int h);
 float PhaseToYF(double degrees, int h); // +180 .. -180 degrees
+// Inverses of FreqToXF and DbToY40F without rounding, for dragging a point on a graph:
+// an offset outside 0..w or 0..h gives the axis' end (10 Hz or 30000 Hz, +20 dB or
+// -20 dB), as does any offset when the plot area has no width or height.
+double XToFreqF(double x, int w);
+double YToDb40F(double y, int h);
 float ValueToY12F(double v, int h);     // +10 .. -2

@@ -3,22 +3,16 @@
 #include "Device_Fields.h"
 #include "Main_Window.h"
 
-namespace {
-
-constexpr int kEditorLeft = 200;
-
-}  // namespace
-
 // Members then go in reverse order: the address text, the card object, the editor.
 CDevice::~CDevice() {
     m_editor.Close_Device();
     m_card.DestroyWindow();
 }
 
-void CDevice::Bind() {
+void CDevice::Bind(const CPoint& editorOrigin) {
     m_pData = m_editor.Data();
     m_card.SetData(m_pData, &m_editor);
-    m_editor.Init(g_pMainDlg, kEditorLeft, 0, 0, 0);
+    m_editor.Init(g_pMainDlg, editorOrigin.x, editorOrigin.y, 0, 0);
     m_editor.SetDevice_Dlg(&m_card);
     m_editor.Shwo_Window(SW_HIDE);
 }

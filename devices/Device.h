@@ -17,8 +17,9 @@ public:
     CDevice& operator=(const CDevice&) = delete;
 
     // Once the card's window exists: hands the card the data and the editor, and
-    // binds the editor to the main window and the card, hidden.
-    void Bind();
+    // binds the editor to the main window and the card, hidden. The editor's windows
+    // take the main window's client area from editorOrigin to its right and bottom.
+    void Bind(const CPoint& editorOrigin);
     // "%d.%d.%d.%d" of IpAddress; also kept as the last address text.
     std::string GetAddressText();
     std::string GetNameText();

@@ -26,14 +26,14 @@ bool CDeviceS::AnyUsbDeviceOnline() {
     std::lock_guard lock(m_lock);
     return std::any_of(m_devices.begin(), m_devices.end(), [](CDevice* device) {
         const DeviceData& data = *device->GetEditor().Data();
-        return data.Online != 0 && data.Transport == TransportUsb;
+        return IsOnline(data) && data.Transport == TransportUsb;
     });
 }
 
 bool CDeviceS::BuildOnlineList() {
     m_online.clear();
     std::copy_if(m_devices.begin(), m_devices.end(), std::back_inserter(m_online),
-                 [](CDevice* device) { return device->GetEditor().Data()->Online != 0; });
+                 [](CDevice* device) { return IsOnline(*device->GetEditor().Data()); });
     return !m_online.empty();
 }
 

@@ -70,6 +70,14 @@ void CDevice_Dlg::UpdateLinkText() {
     m_btnLink.SetWindowText(m_btnLink.GetActive() ? LanguageText("已连接", "Online") : LanguageText("未连接", "Offline"));
 }
 
+// The one place the card shows the link: the button's state and caption and the
+// level controls, whether the link came up, failed to, or was lost later.
+void CDevice_Dlg::ShowLinkState(bool up) {
+    m_btnLink.SetActive(up);
+    UpdateLinkText();
+    EnableLevelControls(up);
+}
+
 void CDevice_Dlg::SetData(DeviceData* data, MyClass* editor) {
     m_pData = data;
     m_pEditor = editor;
@@ -187,13 +195,8 @@ void CDevice_Dlg::Link() {
     m_strLinkAddress = m_address.GetWindowText();
     std::unique_lock<std::recursive_mutex> lock;
     if (std::recursive_mutex* portLock = TransportLock()) lock = std::unique_lock(*portLock);
-    if (m_pEditor->OpenConnect(m_strLinkAddress, &m_btnLink)) {
-        m_btnLink.SetActive(TRUE);
-        UpdateLinkText();
-        EnableLevelControls(TRUE);
-    } else {
-        EnableLevelControls(FALSE);
-    }
+    // A connect that fails leaves no link, even where one was up before it.
+    ShowLinkState(m_pEditor->OpenConnect(m_strLinkAddress, &m_btnLink) != 0);
 }
 
 std::recursive_mutex* CDevice_Dlg::TransportLock() const {
@@ -219,9 +222,10 @@ void CDevice_Dlg::SetLevel(int level) {
     if (m_pData) WriteCardLevel(*m_pData, static_cast<std::uint16_t>(level));
 }
 
-// The editor holds the link button since the connect: its state and caption stay.
+// The editor reports the link coming up during a connect and going down whenever it
+// is lost or closed.
 void CDevice_Dlg::OnLinkState(LPARAM up) {
-    EnableLevelControls(up != 0);
+    ShowLinkState(up != 0);
     if (!m_pData) return;
     ShowAddress();
     if (m_pData->Transport != 0) ShowPortLine();

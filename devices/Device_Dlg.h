@@ -50,6 +50,7 @@ private:
     void SetupControls();
     void SetLabels();
     void UpdateLinkText();
+    void ShowLinkState(bool up);
     void WriteTexts();
     void ShowAddress();
     void ShowPortLine();

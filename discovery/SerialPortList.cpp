@@ -14,7 +14,6 @@ constexpr std::size_t kInterfacePathCapacity = 256; // of the 261-byte detail bu
 constexpr std::size_t kPropertyCapacity = 255;      // 256-byte buffer with its terminator
 constexpr std::size_t kRegistryNameCapacity = 128;
 constexpr int kFixedPortCount = 16;
-constexpr unsigned long kMinimumInterfaceVersion = 5;
 constexpr char kRegistryRoot[] = "Could not read from HKLM\\Enum";
 
 [[noreturn]] void Raise(const char* format, unsigned long error) {
@@ -205,6 +204,8 @@ bool SerialPortSources::GetOsVersion(platform::OsVersion& version, unsigned long
     return platform::GetOsVersion(version, error);
 }
 
+bool SerialPortSources::HasDeviceInterfaces() const { return platform::SerialInterfacesAvailable(); }
+
 std::unique_ptr<SerialInterfaceSet> SerialPortSources::OpenInterfaceSet(unsigned long& error) const {
     return platform::OpenSerialInterfaceSet(error);
 }
@@ -221,7 +222,7 @@ void ListSerialPorts(std::vector<SerialPortInfo>& list, const SerialPortSources&
     platform::OsVersion version;
     unsigned long error = 0;
     if (!sources.GetOsVersion(version, error)) Raise("Could not get OS version. (err=%lx)", error);
-    if (version.Major >= kMinimumInterfaceVersion) {
+    if (sources.HasDeviceInterfaces()) {
         ListDeviceInterfaces(list, sources);
     } else if (version.NtPlatform) {
         ListFixedPorts(list);

@@ -1,6 +1,7 @@
 // The serial ports of the computer, as serial discovery probes them: asked of
-// the system in one of three ways chosen by its version (device interfaces,
-// a fixed list, the registry).
+// the system in one of three ways. The device interfaces wherever the system
+// offers them, whatever its version; otherwise a fixed list on the current
+// system family and the registry on the older one.
 //
 // Extra ports: the environment variable VANTOR_EXTRA_SERIAL_PORTS may name ports
 // the system does not list, separated by commas ("pts/3,pts/4" for the
@@ -35,6 +36,7 @@ class SerialPortSources {
 public:
     virtual ~SerialPortSources() = default;
     virtual bool GetOsVersion(platform::OsVersion& version, unsigned long& error) const;
+    virtual bool HasDeviceInterfaces() const;
     virtual std::unique_ptr<platform::SerialInterfaceSet> OpenInterfaceSet(unsigned long& error) const;
     virtual platform::RegistryReader& GetRegistry() const;
     // The extra port names, comma-separated (VANTOR_EXTRA_SERIAL_PORTS).

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -168,6 +168,23 @@ std::string CoefficientText(const double* taps) {
     return text;
 }
 
+// Creates path as a new file, so an entry already there (a link placed there, or the
+// leftover of a write that was cut short) is never written through. Such an entry is
+// removed itself, never what a link points to, and the creation tried once more; a
+// folder of that name is left alone. C's exclusive mode ("x") gives O_CREAT|O_EXCL,
+// under which not even a dangling link is followed.
+std::FILE* CreateExclusively(const std::filesystem::path& path) {
+    if (std::FILE* file = std::fopen(path.c_str(), "wbx"))
+        return file;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
+        return nullptr;
+    if (!std::filesystem::remove(path, error))
+        return nullptr;
+    return std::fopen(path.c_str(), "wbx");
+}
+
 } // namespace
 
 void DesignFir(int n, FilterType type, double f1, double f2, int window, double p, double* taps, double fs) {
@@ -249,14 +266,13 @@ std::string FormatTap(double v) {
 bool WriteCoefficientFile(const double* taps, const std::filesystem::path& path) {
     std::filesystem::path temp = path;
     temp += ".tmp";
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    std::FILE* out = CreateExclusively(temp);
     if (!out)
         return false;
     const std::string text = CoefficientText(taps);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     std::error_code error;
-    if (!out.fail()) {
+    if (std::fclose(out) == 0 && written) {
         std::filesystem::rename(temp, path, error);
         if (!error)
             return true;

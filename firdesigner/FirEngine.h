@@ -71,6 +71,7 @@ void EvalResponseGrid(const double* taps, const double* freqs, int count, double
 std::string FormatTap(double v);
 
 // Writes the 512 taps, tap 0 first, one per line ending in CR LF. The text goes to
-// path + ".tmp" first and is renamed over path, so readers never see a partial file.
+// path + ".tmp", created new (whatever stood there, a link included, is replaced and
+// never written through), and is renamed over path, so readers never see a partial file.
 // Returns false (leaving any earlier file in place) when it cannot be written.
 bool WriteCoefficientFile(const double* taps, const std::filesystem::path& path = "fir-b.txt");

@@ -3,7 +3,10 @@
 #include "QuillonDlg.h"
 #include "quillon/QuillonResources.h"
 
-CQuillonApp::CQuillonApp() : CWinApp("Quillon") {}
+// The program speaks Chinese only, its message boxes too.
+CQuillonApp::CQuillonApp() : CWinApp("Quillon") {
+    platform::SetUiLanguageSource([] { return platform::UiLanguage::Chinese; });
+}
 
 BOOL CQuillonApp::InitInstance() {
     Gdiplus::GdiplusStartupInput input;
@@ -19,10 +22,4 @@ BOOL CQuillonApp::InitInstance() {
 int CQuillonApp::ExitInstance() {
     Gdiplus::GdiplusShutdown(m_gdiplusToken);
     return CWinApp::ExitInstance();
-}
-
-int main() {
-    platform::RegisterResources(&QuillonResources());
-    CQuillonApp app;
-    return app.Run();
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -37,14 +38,38 @@ CQuillonDlg::CQuillonDlg(CWnd* parent) : CDialog(IDD_QUILLON_DIALOG, parent) {
     m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : LoadIconResource(IDR_MAINFRAME);
 }
 
+std::array<CQuillonDlg::EditField, 3> CQuillonDlg::EditFields() {
+    return {{{IDC_UPPER_EDGE, &m_nUpperEdge, &m_nValidUpperEdge, 20, 20000},
+             {IDC_LOWER_EDGE, &m_nLowerEdge, &m_nValidLowerEdge, 20, 20000},
+             {IDC_WINDOW_PARAM, &m_nWindowParam, &m_nValidWindowParam, 21, 120}}};
+}
+
 void CQuillonDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_UPPER_EDGE, m_nUpperEdge);
-    DDV_MinMaxInt(pDX, m_nUpperEdge, 20, 20000);
-    DDX_Text(pDX, IDC_LOWER_EDGE, m_nLowerEdge);
-    DDV_MinMaxInt(pDX, m_nLowerEdge, 20, 20000);
-    DDX_Text(pDX, IDC_WINDOW_PARAM, m_nWindowParam);
-    DDV_MinMaxInt(pDX, m_nWindowParam, 21, 120);
+    for (const EditField& field : EditFields()) ExchangeEdit(pDX, field);
+}
+
+// A disabled edit is neither read nor checked: its value plays no part in the design,
+// and a bad text left in it must not stop the reading of the others.
+void CQuillonDlg::ExchangeEdit(CDataExchange* pDX, const EditField& field) {
+    if (pDX->m_bSaveAndValidate && !GetDlgItem(static_cast<int>(field.id))->IsWindowEnabled()) return;
+    DDX_Text(pDX, static_cast<int>(field.id), *field.value);
+    DDV_MinMaxInt(pDX, *field.value, field.minVal, field.maxVal);
+    *field.lastValid = *field.value;
+}
+
+// An edit being disabled goes back to its last valid value, so it never shows (or
+// brings back when enabled again) a text that was refused.
+void CQuillonDlg::EnableEdit(UINT id, BOOL enable) {
+    CWnd* edit = GetDlgItem(static_cast<int>(id));
+    if (!enable && edit->IsWindowEnabled()) {
+        for (const EditField& field : EditFields()) {
+            if (field.id != id) continue;
+            *field.value = *field.lastValid;
+            edit->SetWindowText(std::to_string(*field.value));
+        }
+    }
+    edit->EnableWindow(enable);
 }
 
 BOOL CQuillonDlg::OnInitDialog() {
@@ -68,8 +93,8 @@ BOOL CQuillonDlg::OnInitDialog() {
     static_cast<CComboBox*>(GetDlgItem(IDC_WINDOW_TYPE))->SetCurSel(0);
     static_cast<CComboBox*>(GetDlgItem(IDC_TAP_COUNT))->SetCurSel(kTapsItemCount - 1);
     RunDesign();
-    GetDlgItem(IDC_WINDOW_PARAM)->EnableWindow(FALSE);
-    GetDlgItem(IDC_UPPER_EDGE)->EnableWindow(FALSE);
+    EnableEdit(IDC_WINDOW_PARAM, FALSE);
+    EnableEdit(IDC_UPPER_EDGE, FALSE);
     return TRUE;
 }
 
@@ -147,14 +172,14 @@ void CQuillonDlg::OnEdgeEditLeft() {
 
 void CQuillonDlg::SelectFilterType(int type, BOOL lowerEdge, BOOL upperEdge) {
     g_nFilterType = type;
-    GetDlgItem(IDC_LOWER_EDGE)->EnableWindow(lowerEdge);
-    GetDlgItem(IDC_UPPER_EDGE)->EnableWindow(upperEdge);
+    EnableEdit(IDC_LOWER_EDGE, lowerEdge);
+    EnableEdit(IDC_UPPER_EDGE, upperEdge);
     RunDesign();
 }
 
 void CQuillonDlg::OnWindowTypeChanged() {
     g_nWindowIndex = static_cast<CComboBox*>(GetDlgItem(IDC_WINDOW_TYPE))->GetCurSel();
-    GetDlgItem(IDC_WINDOW_PARAM)->EnableWindow(IsKaiserWindow(g_nWindowIndex + 1));
+    EnableEdit(IDC_WINDOW_PARAM, IsKaiserWindow(g_nWindowIndex + 1));
     RunDesign();
 }
 

@@ -1,8 +1,10 @@
 #include "Channel_Copy.h"
 
+#include "Channel_Links.h"
 #include "Channel_Params.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -22,6 +24,18 @@ int ChannelCount(const DeviceData& data, ChannelDirection direction) {
     return std::min<int>(direction == DirectionOutput ? data.OutputCount : data.InputCount, kMaxChannels);
 }
 
+// The flagged channels among the first count and, as for an edit, every channel
+// linked with one of them.
+std::array<bool, kMaxChannels> ReachedChannels(const ChannelBlock& block, ChannelDirection direction,
+                                               const std::int32_t* targets, int count) {
+    std::array<bool, kMaxChannels> reached{};
+    for (int c = 0; c < count; ++c) {
+        if (!targets[c]) continue;
+        for (int linked : LinkedChannels(block, direction, c, count)) reached[static_cast<std::size_t>(linked)] = true;
+    }
+    return reached;
+}
+
 }  // namespace
 
 void CopyChannelSettings(const DeviceData& source, DeviceData& target, const Public_CHannel_Copy_Data& copy) {
@@ -38,8 +52,10 @@ void CopyChannelSettings(const DeviceData& source, DeviceData& target, const Pub
     std::uint8_t original[std::max(sizeof(InputChannel), sizeof(OutputChannel))];
     std::memcpy(original, ChannelBytes(Channels(source), direction, from), size);
     ChannelBlock& block = Channels(target);
-    for (int c = 0; c < ChannelCount(target, direction); ++c) {
-        if (!targets[c]) continue;
+    const int count = ChannelCount(target, direction);
+    const std::array<bool, kMaxChannels> reached = ReachedChannels(block, direction, targets, count);
+    for (int c = 0; c < count; ++c) {
+        if (!reached[static_cast<std::size_t>(c)]) continue;
         std::uint8_t* channel = ChannelBytes(block, direction, c);
         for (int s = 0; s < kSettingCount; ++s) {
             const SettingSpan span = output ? OutputSettingSpan(s) : InputSettingSpan(s);

@@ -1,6 +1,7 @@
 #include "Channel_Params.h"
 
 #include "DataConver_Names.h"
+#include "core/Settings_Values.h"
 #include "Editor_Text.h"
 
 #include <cstdio>
@@ -30,19 +31,8 @@ constexpr SettingSpan kOutputSpans[kSettingCount] = {
 
 #undef KESTREL_SPAN
 
-constexpr std::uint16_t kEqFrequencies[kEqBands] = {31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
-constexpr std::uint16_t kDynamicEqFrequencies[kDynamicEqBands] = {100, 500, 2000, 8000};
-
 SettingSpan SpanIn(const SettingSpan (&spans)[kSettingCount], int setting) {
     return setting >= 0 && setting < kSettingCount ? spans[setting] : SettingSpan{0, 0};
-}
-
-void ResetCore(ChannelCore& core) {
-    core = {};
-    for (int b = 0; b < kEqBands; ++b) core.Eq[b] = {0, kEqFrequencies[b], 141, 0, 0};
-    core.HighPass = {20, 1, 1};
-    core.LowPass = {20000, 1, 1};
-    core.Comp = {0, 10, 10, 100, 0, 1};
 }
 
 std::string Format(const char* format, double a, double b = 0.0) {
@@ -103,17 +93,9 @@ const std::uint8_t* LinksOf(const ChannelBlock& block, ChannelDirection directio
 }
 
 void ResetChannels(ChannelBlock& block) {
-    std::memset(&block, 0, sizeof block);
-    for (InputChannel& in : block.Inputs) {
-        ResetCore(in.Core);
-        in.Gate = {-800, 1, 10, 100, 1};
-        in.Feedback = {5, 6, 1};
-        for (int b = 0; b < kDynamicEqBands; ++b) in.DynamicEq[b] = {kDynamicEqFrequencies[b], 141, -200, 0, 20, 10, 100, 0, 1};
-    }
-    for (OutputChannel& out : block.Outputs) {
-        ResetCore(out.Core);
-        out.Limit = {0, 1, 100, 1};
-    }
+    // The channels lead the settings image.
+    const ProcessorSettings defaults = DefaultSettings(*FindMachineModel(kDefaultMachineCode));
+    std::memcpy(&block, defaults.Image.data(), sizeof block);
 }
 
 std::vector<std::string> SettingLines(const InputChannel& channel) {

@@ -17,6 +17,10 @@ BOOL CDev_MGT_Dlg::OnInitDialog() {
                  {IDC_DEV_GROUP_LABEL, "分组", "Group"},
                  {IDOK, "确定", "OK"},
                  {IDCANCEL, "取消", "Cancel"}});
+    // The processor keeps 20 bytes of GBK for each: nothing more can be entered.
+    for (const UINT id : {IDC_DEV_NAME, IDC_DEV_LOCATION}) {
+        static_cast<CEdit*>(GetDlgItem(static_cast<int>(id)))->SetLimitText(kDeviceTextWidth);
+    }
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 // byte belongs to the editor.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -38,6 +39,19 @@ static_assert(offsetof(DeviceData, Transport) == 39270);
 static_assert(offsetof(DeviceData, SerialPort) == 39271);
 static_assert(offsetof(DeviceData, UsbPath) == 39291);
 static_assert(offsetof(DeviceData, UsbPathLength) == 39491);
+
+// Online is written by the editor on the window thread and read by the USB
+// discovery worker; both sides go through these, which treat the byte as one
+// atomic byte in place, so the record keeps its layout.
+static_assert(std::atomic_ref<std::uint8_t>::is_always_lock_free);
+static_assert(std::atomic_ref<std::uint8_t>::required_alignment == 1);
+
+inline bool IsOnline(const DeviceData& data) {
+    // A load only reads: the byte lives in a record that is never const itself.
+    return std::atomic_ref(const_cast<std::uint8_t&>(data.Online)).load() != 0;
+}
+
+inline void SetOnline(DeviceData& data, bool online) { std::atomic_ref(data.Online).store(online ? 1 : 0); }
 
 // The copy request of the channel copy dialog. The block fields are pointer-sized: the
 // addresses of the devices' ChannelParams do not fit 32 bits on a 64-bit system.

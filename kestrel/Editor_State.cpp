@@ -94,7 +94,7 @@ int EditorState::OpenLink(const std::string& address, CColorButton* button) {
     CloseLink();
     m_pLinkButton = button;
     if (!m_pPanel || !m_link.Open(m_data, address)) return 0;
-    m_data.Online = 1;
+    SetOnline(m_data, true);
     m_pPanel->SetTimer(CEditor_Panel::kLinkTimer, CEditor_Panel::kLinkCheckMs);
     SendCard(WM_LINK_STATE, 1);
     RefreshPanel();
@@ -114,18 +114,22 @@ void EditorState::CheckLink() {
 
 void EditorState::LinkLost() {
     if (m_pPanel) m_pPanel->KillTimer(CEditor_Panel::kLinkTimer);
-    m_data.Online = 0;
+    SetOnline(m_data, false);
     MarkLinkButtonInactive(m_pLinkButton);
     SendCard(WM_LINK_STATE, 0);
     RefreshPanel();
 }
+
+// The editor's windows open centred over its panel, so they keep clear of whatever
+// the host window keeps beside or above the editor's area.
+CWnd* EditorState::DialogParent() const { return m_pPanel ? m_pPanel.get() : m_pParent; }
 
 void EditorState::SendCard(UINT message, LPARAM lParam) {
     if (m_pCard && m_pCard->GetSafeHwnd()) m_pCard->SendMessage(message, 0, lParam);
 }
 
 int EditorState::ShowDeviceManagement() {
-    CDev_MGT_Dlg dialog(m_data, m_pParent);
+    CDev_MGT_Dlg dialog(m_data, DialogParent());
     if (dialog.DoModal() != IDOK) return 0;
     SetDeviceName(m_data, dialog.m_strName);
     SetDeviceLocation(m_data, dialog.m_strLocation);
@@ -136,7 +140,7 @@ int EditorState::ShowDeviceManagement() {
 }
 
 int EditorState::ShowChannelManagement() {
-    CChannel_MGT_Dlg dialog(m_data, m_pParent);
+    CChannel_MGT_Dlg dialog(m_data, DialogParent());
     if (dialog.DoModal() != IDOK) return 0;
     for (int c = 0; c < std::min<int>(m_data.InputCount, kMaxChannels); ++c) {
         SetChannelName(m_data, DirectionInput, c, dialog.m_inNames[c]);
@@ -149,13 +153,13 @@ int EditorState::ShowChannelManagement() {
 }
 
 int EditorState::ShowPresets() {
-    CProgram_Dlg dialog(m_data, [this] { RefreshPanel(); }, m_pParent);
+    CProgram_Dlg dialog(m_data, [this] { RefreshPanel(); }, DialogParent());
     dialog.DoModal();
     return 1;
 }
 
 int EditorState::ShowLinking(ChannelDirection direction) {
-    CChannel_Link_Dlg dialog(m_data, direction, m_pParent);
+    CChannel_Link_Dlg dialog(m_data, direction, DialogParent());
     if (dialog.DoModal() != IDOK) return 0;
     ChannelBlock& block = Channels(m_data);
     std::copy(dialog.m_groups.begin(), dialog.m_groups.end(), LinksOf(block, direction));

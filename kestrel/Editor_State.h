@@ -47,5 +47,6 @@ struct EditorState {
 
 private:
     void LinkLost();
+    CWnd* DialogParent() const;
     void SendCard(UINT message, LPARAM lParam);
 };

@@ -2,10 +2,13 @@
 // transport sends and the 73-byte answer carrying the processor's info block.
 #pragma once
 
+#include "core/Link_Client.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 inline constexpr std::size_t kProbeSize = 14;
 inline constexpr std::size_t kAnswerSize = 73;
@@ -31,3 +34,7 @@ bool IsAnswerFrom(std::span<const std::uint8_t> unit, std::span<const std::uint8
 // The answer a processor sends for its info block: FF 55, the count (69), the
 // block, and the low byte of the sum of bytes 2 to 71.
 AnswerFrame MakeAnswerFrame(std::span<const std::uint8_t, kInfoBlockSize> info);
+
+// From a byte stream (serial port, USB bridge): what arrives within timeoutMs, up
+// to one answer's worth.
+std::vector<std::uint8_t> ReceiveAnswerBytes(CLink_Port& port, int timeoutMs);

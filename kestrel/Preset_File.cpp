@@ -3,14 +3,17 @@
 #include "Channel_Params.h"
 #include "Device_Info.h"
 
+#include "platform/Safe_Folder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace fs = std::filesystem;
+using platform::CSafe_Folder;
 
 namespace {
 
@@ -30,11 +33,11 @@ struct PresetImage {
 };
 #pragma pack(pop)
 
-fs::path PresetPath(const std::string& name) { return fs::path(kPresetFolder) / (name + kPresetExtension); }
+std::string PresetFile(const std::string& name) { return name + kPresetExtension; }
 
-bool IsSymlink(const fs::path& path) {
-    std::error_code error;
-    return fs::is_symlink(fs::symlink_status(path, error));
+// The "Preset" folder of the current directory; a link at its name is no folder.
+CSafe_Folder PresetFolder(CSafe_Folder::OpenMode mode = CSafe_Folder::OpenMode::Existing) {
+    return CSafe_Folder(kPresetFolder, mode);
 }
 
 // Link groups index lists; a file with other numbers gets its channels unlinked.
@@ -57,29 +60,21 @@ bool IsSafePresetName(const std::string& name) {
 
 std::vector<std::string> ListPresets() {
     std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kPresetFolder, error)) {
-        const fs::path& path = entry.path();
-        std::error_code statusError;
-        if (path.extension() == kPresetExtension && fs::is_regular_file(entry.symlink_status(statusError))) {
-            names.push_back(path.stem().string());
-        }
+    for (const std::string& file : PresetFolder().ListFiles()) {
+        const fs::path path(file);
+        if (path.extension() == kPresetExtension) names.push_back(path.stem().string());
     }
     std::ranges::sort(names);
     return names;
 }
 
 bool PresetExists(const std::string& name) {
-    std::error_code error;
-    return IsSafePresetName(name) && fs::exists(fs::symlink_status(PresetPath(name), error));
+    return IsSafePresetName(name) && PresetFolder().Exists(PresetFile(name));
 }
 
+// The old preset of the name stays whole until the new one is written out.
 PresetResult SavePreset(const std::string& name, const DeviceData& data) {
     if (!IsSafePresetName(name)) return PresetResult::BadName;
-    std::error_code error;
-    fs::create_directories(kPresetFolder, error);
-    const fs::path path = PresetPath(name);
-    if (IsSymlink(path)) return PresetResult::WriteFailed;
     PresetImage image{};
     std::copy(std::begin(kMagic), std::end(kMagic), image.Magic);
     image.Version = kVersion;
@@ -87,22 +82,19 @@ PresetResult SavePreset(const std::string& name, const DeviceData& data) {
     std::memcpy(image.InputNames, data.InputNames, sizeof image.InputNames);
     std::memcpy(image.OutputNames, data.OutputNames, sizeof image.OutputNames);
     std::memcpy(&image.Channels, data.ChannelParams, sizeof image.Channels);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&image), sizeof image);
-    out.close();
-    return out ? PresetResult::Ok : PresetResult::WriteFailed;
+    const bool saved = PresetFolder(CSafe_Folder::OpenMode::Create)
+                           .ReplaceFile(PresetFile(name), {reinterpret_cast<const char*>(&image), sizeof image});
+    return saved ? PresetResult::Ok : PresetResult::WriteFailed;
 }
 
 PresetResult LoadPreset(const std::string& name, DeviceData& data) {
     if (!IsSafePresetName(name)) return PresetResult::BadName;
-    const fs::path path = PresetPath(name);
-    std::error_code error;
-    if (!fs::is_regular_file(fs::symlink_status(path, error))) return PresetResult::NotFound;
-    std::ifstream in(path, std::ios::binary);
+    const std::optional<std::string> file = PresetFolder().ReadFile(PresetFile(name), sizeof(PresetImage));
+    if (!file) return PresetResult::NotFound;
     PresetImage image{};
-    in.read(reinterpret_cast<char*>(&image), sizeof image);
-    const bool whole = in.gcount() == static_cast<std::streamsize>(sizeof image) && in.peek() == std::ifstream::traits_type::eof();
-    if (!whole || !std::equal(std::begin(kMagic), std::end(kMagic), image.Magic) || image.Version != kVersion) {
+    if (file->size() != sizeof image) return PresetResult::BadFile;
+    std::memcpy(&image, file->data(), sizeof image);
+    if (!std::equal(std::begin(kMagic), std::end(kMagic), image.Magic) || image.Version != kVersion) {
         return PresetResult::BadFile;
     }
     DropUnknownLinks(image.Channels);

@@ -18,10 +18,15 @@ enum class PresetResult { Ok, BadName, WriteFailed, NotFound, BadFile };
 // leading or trailing space, no trailing dot.
 bool IsSafePresetName(const std::string& name);
 
-// The names of the presets in the folder, sorted; symbolic links are passed over.
+// The folder and its files are reached without following a symbolic link: a
+// "Preset" that is a link is no preset folder, and a link in it is no preset.
+
+// The names of the presets in the folder, sorted.
 std::vector<std::string> ListPresets();
 bool PresetExists(const std::string& name);
 
+// Writes the preset whole or not at all: a save that fails keeps the preset of
+// that name as it was and adds no file.
 PresetResult SavePreset(const std::string& name, const DeviceData& data);
 // Replaces the device's channel names and settings by the preset's; nothing changes
 // when the file is missing or is no preset.

@@ -4,7 +4,6 @@
 #include "Link_Frames.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -25,28 +24,14 @@ bool CSerial_Link::IsPortPath(const std::string& path) {
     return path.find('\0') == std::string::npos;
 }
 
+// The editor core's port talks to the line.
 bool CSerial_Link::Open(const DeviceData& data) {
     const std::string path = Get_Fixed_String(data.SerialPort, kSerialPortWidth);
-    return IsPortPath(path) && m_port.Open(path);
+    if (!IsPortPath(path)) return false;
+    m_port = CSerial_Port::Open(path);
+    return m_port != nullptr;
 }
 
-bool CSerial_Link::Send(std::span<const std::uint8_t> frame) {
-    m_port.Purge();
-    return m_port.Write(frame.data(), frame.size());
-}
+bool CSerial_Link::Send(std::span<const std::uint8_t> frame) { return m_port->Send(frame); }
 
-std::vector<std::uint8_t> CSerial_Link::Receive(int timeoutMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::vector<std::uint8_t> unit(kAnswerSize);
-    std::size_t received = 0;
-    while (received < kAnswerSize) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        const int n = m_port.Read(unit.data() + received, kAnswerSize - received, static_cast<int>(left));
-        if (n < 0) break;
-        received += static_cast<std::size_t>(n);
-    }
-    unit.resize(received);
-    return unit;
-}
+std::vector<std::uint8_t> CSerial_Link::Receive(int timeoutMs) { return ReceiveAnswerBytes(*m_port, timeoutMs); }

@@ -4,8 +4,9 @@
 
 #include "DeviceData.h"
 #include "Link_Transport.h"
-#include "platform/SerialPort.h"
+#include "core/Link_Ports.h"
 
+#include <memory>
 #include <string>
 
 class CSerial_Link : public CLink_Transport {
@@ -20,5 +21,5 @@ public:
     static bool IsPortPath(const std::string& path);
 
 private:
-    platform::SerialPort m_port;
+    std::unique_ptr<CSerial_Port> m_port;
 };

@@ -3,15 +3,14 @@
 #pragma once
 
 #include "Link_Transport.h"
-#include "platform/Udp.h"
+#include "core/Link_Ports.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class CUdp_Link : public CLink_Transport {
 public:
-    static constexpr WORD kProcessorPort = 8234;
-
     // Opens a socket towards the address; false when the text is no unicast IPv4
     // address in dotted form or no socket can be had.
     bool Open(const std::string& address);
@@ -24,6 +23,5 @@ public:
     static std::optional<platform::Ipv4Endpoint> ParseAddress(const std::string& text);
 
 private:
-    platform::UdpSocket m_socket;
-    platform::Ipv4Endpoint m_processor;
+    std::unique_ptr<CUdp_Port> m_port;
 };

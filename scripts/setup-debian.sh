@@ -1,13 +1,28 @@
 #!/bin/sh
-# Installs the Debian packages the build, the programs and the tests need. Run as root.
+# Installs the Debian packages this project needs. Run as root.
+#   setup-debian.sh            what building and running the programs need
+#   setup-debian.sh --package  that, and what scripts/package.sh adds
+#   setup-debian.sh --tests    that, and what the tests and benchmarks add
 set -e
+build="cmake ninja-build g++ pkg-config
+    qt6-base-dev libgl-dev
+    libhidapi-dev libudev-dev
+    nlohmann-json3-dev libcli11-dev
+    fonts-liberation fonts-wqy-zenhei
+    iproute2 util-linux"
+package="dpkg-dev file"
+tests="$package
+    libgtest-dev libgmock-dev libbenchmark-dev
+    python3-scipy python3-numpy
+    clang libclang-rt-dev
+    desktop-file-utils appstream man-db"
+case "${1-}" in
+    "") extra="" ;;
+    --package) extra=$package ;;
+    --tests) extra=$tests ;;
+    *) echo "usage: setup-debian.sh [--package | --tests]" >&2; exit 2 ;;
+esac
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq \
-    cmake ninja-build g++ pkg-config \
-    qt6-base-dev libgl-dev \
-    libhidapi-dev libudev-dev \
-    fonts-liberation fonts-wqy-zenhei \
-    libgtest-dev libgmock-dev libbenchmark-dev \
-    python3-scipy python3-numpy \
-    iproute2 util-linux >/dev/null
+# shellcheck disable=SC2086 # the lists are meant to split into package names
+apt-get install -y -qq $build $extra >/dev/null

@@ -5,4 +5,4 @@ set -e
 preset=${1:-default}
 cd "$(dirname "$0")/.."
 sh scripts/build.sh "$preset"
-exec unshare -n -- sh -c 'ip link set lo up && exec ctest --preset "$1"' test "$preset"
+exec sh scripts/isolated.sh ctest --preset "$preset"

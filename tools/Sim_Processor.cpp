@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr std::uint16_t kDefaultCardLevel = 600;  // 0 dB
+
 template <class T> bool ParseNumber(std::string_view text, T& value, int base = 10) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
@@ -80,6 +82,7 @@ DeviceInfoBlock MakeInfoBlock(const SimProcessor& processor) {
     info.SetNameText(processor.Name);
     info.SetLocationText(processor.Location);
     info.Group = processor.Group;
+    info.SetCardLevel(kDefaultCardLevel);
     return info;
 }
 

@@ -7,21 +7,32 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-// One processor's terminal. The simulator keeps the slave side open too, so the
-// terminal lives on between the manager's opens and the master never hangs up.
+// How long a terminal nobody has open is left before it is looked at again.
+constexpr int kHangUpRetryMs = 10;
+
+// One processor's terminal. The simulator holds only the master, as a serial
+// device does not hold its own port: a port some process holds open counts as
+// in use and is not probed. While nobody has the slave open, the master
+// reports a hang-up; the terminal is then looked at every kHangUpRetryMs.
 struct Terminal {
-    const SimProcessor* Processor = nullptr;
+    CSim_Device* Device = nullptr;
     int Master = -1;
-    int Slave = -1;
     std::string Path;
-    std::vector<std::uint8_t> Window; // the last bytes received, at most a probe's length
+    bool HungUp = false;
+    std::chrono::steady_clock::time_point LastByte;
 };
+
+// A partial frame older than this is noise: the next request starts afresh.
+constexpr auto kSilence = std::chrono::milliseconds(100);
+constexpr int kWriteWaits = 20;
+constexpr int kWriteWaitMs = 50;
 
 bool OpenTerminal(Terminal& terminal) {
     // Non-blocking: a wake-up without bytes must not stall the loop.
@@ -32,46 +43,85 @@ bool OpenTerminal(Terminal& terminal) {
         return false;
     }
     terminal.Path = path;
-    terminal.Slave = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Raw from the start; the terminal keeps its settings between the manager's opens.
+    const int slave = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios tio{};
-    if (terminal.Slave < 0 || tcgetattr(terminal.Slave, &tio) != 0) {
+    if (slave < 0 || tcgetattr(slave, &tio) != 0) {
         return false;
     }
     cfmakeraw(&tio);
-    return tcsetattr(terminal.Slave, TCSANOW, &tio) == 0;
+    const bool raw = tcsetattr(slave, TCSANOW, &tio) == 0;
+    close(slave);
+    return raw;
 }
 
 void CloseTerminal(Terminal& terminal) {
-    for (const int fd : {terminal.Slave, terminal.Master}) {
-        if (fd >= 0) {
-            close(fd);
+    if (terminal.Master >= 0) {
+        close(terminal.Master);
+    }
+}
+
+// The stream has no units: a frame counts wherever its bytes arrive in a row.
+void Serve(Terminal& terminal) {
+    std::uint8_t buffer[1024];
+    const ssize_t n = read(terminal.Master, buffer, sizeof buffer);
+    if (n <= 0) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - terminal.LastByte > kSilence) {
+        terminal.Device->ResetStream();
+    }
+    terminal.LastByte = now;
+    const std::vector<std::uint8_t> reply = terminal.Device->OnStream({buffer, static_cast<std::size_t>(n)});
+    // A reader that takes nothing for a while loses the rest of the reply.
+    std::size_t sent = 0;
+    for (int wait = 0; sent < reply.size() && wait < kWriteWaits; ++wait) {
+        const ssize_t written = write(terminal.Master, reply.data() + sent, reply.size() - sent);
+        if (written > 0) {
+            sent += static_cast<std::size_t>(written);
+        } else if (errno == EAGAIN || errno == EINTR) {
+            pollfd fd{terminal.Master, POLLOUT, 0};
+            poll(&fd, 1, kWriteWaitMs);
+        } else {
+            break;
         }
     }
 }
 
-// The stream has no units: the probe counts wherever its 14 bytes arrive in a row.
-void Serve(Terminal& terminal) {
-    std::uint8_t buffer[256];
-    const ssize_t n = read(terminal.Master, buffer, sizeof buffer);
-    for (ssize_t i = 0; i < n; ++i) {
-        terminal.Window.push_back(buffer[i]);
-        if (terminal.Window.size() > sizeof DISCOVERY_PROBE.Bytes) {
-            terminal.Window.erase(terminal.Window.begin());
+// A hung-up terminal is left out of one wait and looked at again after it.
+void ServeAll(std::vector<Terminal>& terminals, int stopFd) {
+    std::vector<pollfd> fds(terminals.size() + 1);
+    for (;;) {
+        fds[0] = {stopFd, POLLIN, 0};
+        bool anyHungUp = false;
+        for (std::size_t i = 0; i < terminals.size(); ++i) {
+            fds[i + 1] = {terminals[i].HungUp ? -1 : terminals[i].Master, POLLIN, 0};
+            anyHungUp = anyHungUp || terminals[i].HungUp;
         }
-        if (const auto answer = AnswerProbe(*terminal.Processor, terminal.Window.data(), terminal.Window.size())) {
-            terminal.Window.clear();
-            [[maybe_unused]] const ssize_t written = write(terminal.Master, &*answer, sizeof *answer);
+        if (poll(fds.data(), fds.size(), anyHungUp ? kHangUpRetryMs : -1) < 0 && errno != EINTR) {
+            return;
+        }
+        if (fds[0].revents != 0) {
+            return;
+        }
+        for (std::size_t i = 0; i < terminals.size(); ++i) {
+            Terminal& terminal = terminals[i];
+            if (fds[i + 1].revents & POLLIN) {
+                Serve(terminal);
+            }
+            terminal.HungUp = !terminal.HungUp && (fds[i + 1].revents & (POLLIN | POLLHUP)) == POLLHUP;
         }
     }
 }
 
 } // namespace
 
-int RunSerial(const std::vector<SimProcessor>& processors, int stopFd) {
-    std::vector<Terminal> terminals(processors.size());
+int RunSerial(const std::vector<std::unique_ptr<CSim_Device>>& devices, int stopFd) {
+    std::vector<Terminal> terminals(devices.size());
     int status = 0;
-    for (std::size_t i = 0; i < processors.size() && status == 0; ++i) {
-        terminals[i].Processor = &processors[i];
+    for (std::size_t i = 0; i < devices.size() && status == 0; ++i) {
+        terminals[i].Device = devices[i].get();
         if (!OpenTerminal(terminals[i])) {
             std::fprintf(stderr, "procsim: cannot make a pseudo-terminal: %s\n", std::strerror(errno));
             status = 1;
@@ -82,17 +132,7 @@ int RunSerial(const std::vector<SimProcessor>& processors, int stopFd) {
             std::printf("procsim: serial %s\n", terminal.Path.c_str());
         }
         std::fflush(stdout);
-        std::vector<pollfd> fds{{stopFd, POLLIN, 0}};
-        for (const Terminal& terminal : terminals) {
-            fds.push_back({terminal.Master, POLLIN, 0});
-        }
-        while ((poll(fds.data(), fds.size(), -1) >= 0 || errno == EINTR) && fds[0].revents == 0) {
-            for (std::size_t i = 1; i < fds.size(); ++i) {
-                if (fds[i].revents & POLLIN) {
-                    Serve(terminals[i - 1]);
-                }
-            }
-        }
+        ServeAll(terminals, stopFd);
     }
     for (Terminal& terminal : terminals) {
         CloseTerminal(terminal);

@@ -8,7 +8,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,10 +22,16 @@ constexpr std::uint16_t kVendorId = 0x1A86;
 constexpr std::uint16_t kProductId = 0xE010;
 constexpr int kBacklog = 8;
 
+using Devices = std::vector<std::unique_ptr<CSim_Device>>;
+
 struct Client {
     int Fd = -1;
-    const SimProcessor* Bridge = nullptr; // the bridge the connection opened
+    CSim_Device* Bridge = nullptr; // the processor behind the bridge the connection opened
+    std::chrono::steady_clock::time_point LastWrite;
 };
+
+// A partial frame older than this is noise: the next request starts afresh.
+constexpr auto kSilence = std::chrono::milliseconds(100);
 
 sockaddr_un SocketAddress(const char* path) {
     sockaddr_un address{};
@@ -88,26 +96,32 @@ std::vector<std::uint8_t> OpenReply(bool bOpened) {
 }
 
 // One message; messages of an unknown type or a wrong length are dropped.
-void Handle(Client& client, const std::vector<SimProcessor>& processors, const std::uint8_t* message,
-            std::size_t length) {
+void Handle(Client& client, const Devices& devices, const std::uint8_t* message, std::size_t length) {
     switch (message[0]) {
     case CH9326_SIM_LIST:
         if (length == 1) {
-            Send(client.Fd, {CH9326_SIM_LIST_REPLY, static_cast<std::uint8_t>(processors.size())});
+            Send(client.Fd, {CH9326_SIM_LIST_REPLY, static_cast<std::uint8_t>(devices.size())});
         }
         break;
     case CH9326_SIM_OPEN:
         if (length == 2) {
-            client.Bridge = message[1] < processors.size() ? &processors[message[1]] : nullptr;
+            client.Bridge = message[1] < devices.size() ? devices[message[1]].get() : nullptr;
             Send(client.Fd, OpenReply(client.Bridge != nullptr));
         }
         break;
     case CH9326_SIM_WRITE:
         if (client.Bridge != nullptr) {
-            if (const auto answer = AnswerProbe(*client.Bridge, message + 1, length - 1)) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - client.LastWrite > kSilence) {
+                client.Bridge->ResetStream();
+            }
+            client.LastWrite = now;
+            const std::vector<std::uint8_t> reply = client.Bridge->OnStream({message + 1, length - 1});
+            for (std::size_t at = 0; at < reply.size(); at += CH9326_SIM_MAX_DATA) {
                 std::vector<std::uint8_t> input{CH9326_SIM_INPUT};
-                const auto* bytes = reinterpret_cast<const std::uint8_t*>(&*answer);
-                input.insert(input.end(), bytes, bytes + sizeof *answer);
+                const std::size_t n = std::min<std::size_t>(CH9326_SIM_MAX_DATA, reply.size() - at);
+                input.insert(input.end(), reply.begin() + static_cast<std::ptrdiff_t>(at),
+                             reply.begin() + static_cast<std::ptrdiff_t>(at + n));
                 Send(client.Fd, input);
             }
         }
@@ -118,14 +132,14 @@ void Handle(Client& client, const std::vector<SimProcessor>& processors, const s
 }
 
 // False when the connection has ended.
-bool Serve(Client& client, const std::vector<SimProcessor>& processors) {
+bool Serve(Client& client, const Devices& devices) {
     std::uint8_t message[CH9326_SIM_MAX_MESSAGE];
     const ssize_t n = recv(client.Fd, message, sizeof message, MSG_DONTWAIT | MSG_TRUNC);
     if (n < 0) {
         return errno == EAGAIN || errno == EINTR;
     }
     if (n > 0 && static_cast<std::size_t>(n) <= sizeof message) {
-        Handle(client, processors, message, static_cast<std::size_t>(n));
+        Handle(client, devices, message, static_cast<std::size_t>(n));
     }
     return n > 0;
 }
@@ -143,7 +157,7 @@ void Accept(int listener, std::vector<Client>& clients) {
     clients.push_back({fd, nullptr});
 }
 
-void ServeUntilStopped(int listener, int stopFd, const std::vector<SimProcessor>& processors) {
+void ServeUntilStopped(int listener, int stopFd, const Devices& devices) {
     std::vector<Client> clients;
     for (;;) {
         std::vector<pollfd> fds{{stopFd, POLLIN, 0}, {listener, POLLIN, 0}};
@@ -160,7 +174,7 @@ void ServeUntilStopped(int listener, int stopFd, const std::vector<SimProcessor>
             break;
         }
         for (std::size_t i = clients.size(); i-- > 0;) {
-            if (fds[i + 2].revents != 0 && !Serve(clients[i], processors)) {
+            if (fds[i + 2].revents != 0 && !Serve(clients[i], devices)) {
                 close(clients[i].Fd);
                 clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
             }
@@ -176,8 +190,8 @@ void ServeUntilStopped(int listener, int stopFd, const std::vector<SimProcessor>
 
 } // namespace
 
-int RunUsb(const std::vector<SimProcessor>& processors, int stopFd) {
-    if (processors.size() > CH9326_SIM_MAX_BRIDGES) {
+int RunUsb(const Devices& devices, int stopFd) {
+    if (devices.size() > CH9326_SIM_MAX_BRIDGES) {
         std::fprintf(stderr, "procsim: at most %d USB bridges\n", CH9326_SIM_MAX_BRIDGES);
         return 1;
     }
@@ -191,11 +205,11 @@ int RunUsb(const std::vector<SimProcessor>& processors, int stopFd) {
     if (listener < 0) {
         return 1;
     }
-    for (std::size_t i = 0; i < processors.size(); ++i) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
         std::printf("procsim: usb sock:%zu\n", i);
     }
     std::fflush(stdout);
-    ServeUntilStopped(listener, stopFd, processors);
+    ServeUntilStopped(listener, stopFd, devices);
     close(listener);
     unlink(path);
     return 0;

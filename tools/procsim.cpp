@@ -1,15 +1,17 @@
-// procsim: plays processors for discovery tests and for people trying the
-// manager without hardware. It never sends anything but answers to probes.
+// procsim: plays processors for tests and for people trying the manager and
+// vantorctl without hardware. Each processor holds the whole settings of its
+// model and answers the discovery probe and the settings protocol
+// (docs/processor-protocol.md); it never sends anything unasked.
 //
-//   procsim [--serial | --usb] [--bind ADDRESS] [--port PORT]
+//   procsim [--serial | --usb] [--bind ADDRESS] [--port PORT] [--state DIR]
+//           [--loss PERCENT] [--verbose]
 //           --device id=0A0B0C0D0E0F[,model=N][,ip=A.B.C.D][,name=TEXT]
 //           [,location=TEXT][,group=N] [--device ...]
 //
-// Network mode (the default): answers every discovery probe that reaches its UDP
-// port with one 73-byte answer per processor, sent back to the probe's sender
-// only. Defaults: bind 0.0.0.0, port 8234; port 0 takes one the system chooses.
-// Once the socket is bound it prints "procsim: listening on ADDRESS:PORT". A
-// datagram is a probe only when it is exactly the 14 probe bytes.
+// Network mode (the default): answers what reaches its UDP port, sent back to
+// the sender only. Defaults: bind 0.0.0.0, port 8234; port 0 takes one the
+// system chooses. Once the socket is bound it prints "procsim: listening on
+// ADDRESS:PORT". A datagram counts only when it is exactly one frame.
 //
 // Serial mode: one pseudo-terminal per processor, printed as "procsim: serial
 // /dev/pts/N"; the manager probes it when told of the port, e.g.
@@ -19,11 +21,19 @@
 // processes on the socket libCH9326 looks for in the user's runtime folder and
 // printed as "procsim: usb sock:N".
 //
+// --state DIR keeps each processor's settings in DIR/<DeviceId>.json (and its
+// preset slots in DIR/<DeviceId>.slotN.json), written whole after every change
+// and read at start; --loss drops that share of the frames received; --verbose
+// prints "procsim: <DeviceId> <path> <value>" for every change.
+//
 // SIGINT or SIGTERM end it with status 0; bad arguments give 2, a socket,
-// terminal or bridge that cannot be set up 1.
-#include "Sim_Processor.h"
+// terminal, bridge or state file that cannot be used 1.
+#include "Sim_Device.h"
 #include "Sim_Serial.h"
 #include "Sim_Usb_Server.h"
+#include "Tool_Version.h"
+
+#include <CLI/CLI.hpp>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -33,7 +43,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -51,50 +60,50 @@ struct Options {
     SimMode Mode = SimMode::Network;
     std::string Bind = "0.0.0.0";
     std::uint16_t Port = 8234;
+    SimOptions Sim;
     std::vector<SimProcessor> Processors;
 };
 
-bool Usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "procsim: %s\nusage: procsim [--serial | --usb] [--bind ADDRESS] [--port PORT] "
-                 "--device id=HEX12[,model=N][,ip=A.B.C.D][,name=T][,location=T][,group=N] ...\n",
-                 problem.c_str());
-    return false;
-}
-
-bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view flag = argv[i];
-        if (flag == "--serial" || flag == "--usb") {
-            if (options.Mode != SimMode::Network) {
-                return Usage("one of --serial and --usb at most");
-            }
-            options.Mode = flag == "--serial" ? SimMode::Serial : SimMode::Usb;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            return Usage("missing value after " + std::string(flag));
-        }
-        const std::string_view value = argv[++i];
-        if (flag == "--bind") {
-            options.Bind = value;
-        } else if (flag == "--port") {
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.Port);
-            if (ec != std::errc() || end != value.data() + value.size()) {
-                return Usage("bad port " + std::string(value));
-            }
-        } else if (flag == "--device") {
-            std::string error;
-            auto processor = ParseSimProcessor(value, error);
-            if (!processor) {
-                return Usage(error);
-            }
-            options.Processors.push_back(std::move(*processor));
-        } else {
-            return Usage("unknown option " + std::string(flag));
-        }
+// Fills the options; the exit status when the program is to end here (a usage
+// error, or --help and --version done).
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+    CLI::App app{"procsim: plays processors on the network, on pseudo-terminals or behind simulated USB bridges",
+                 "procsim"};
+    app.set_version_flag("--version", ToolVersion("procsim"));
+    bool serial = false, usb = false;
+    std::vector<std::string> devices;
+    auto* serialFlag = app.add_flag("--serial", serial, "one pseudo-terminal per processor");
+    app.add_flag("--usb", usb, "one simulated USB bridge per processor")->excludes(serialFlag);
+    app.add_option("--bind", options.Bind, "address to listen on (network mode)");
+    app.add_option("--port", options.Port, "UDP port (network mode); 0: one the system chooses");
+    app.add_option("--state", options.Sim.StateDir, "folder that keeps each processor's settings")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--loss", options.Sim.LossPercent, "percentage of received frames to drop")->check(CLI::Range(0, 100));
+    app.add_flag("--verbose", options.Sim.Verbose, "print each change of a setting");
+    app.add_option("--device", devices,
+                   "id=HEX12[,model=N][,ip=A.B.C.D][,name=TEXT][,location=TEXT][,group=N]; values cannot hold commas")
+        ->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::fprintf(stderr, "procsim: %s\n", e.what());
+        return kExitUsage;
     }
-    return options.Processors.empty() ? Usage("no --device given") : true;
+    for (const std::string& text : devices) {
+        std::string error;
+        auto processor = ParseSimProcessor(text, error);
+        if (processor && !FindMachineModel(processor->MachineType)) {
+            error = "unknown model " + std::to_string(processor->MachineType);
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "procsim: %s\n", error.c_str());
+            return kExitUsage;
+        }
+        options.Processors.push_back(std::move(*processor));
+    }
+    options.Mode = serial ? SimMode::Serial : usb ? SimMode::Usb : SimMode::Network;
+    return std::nullopt;
 }
 
 // SIGINT and SIGTERM reach the loop through a pipe, so poll wakes for them.
@@ -140,8 +149,8 @@ int OpenSocket(const Options& options, sockaddr_in& bound) {
     return sock;
 }
 
-// Receives one datagram and answers it if it is a probe.
-void ServeDatagram(int sock, const std::vector<SimProcessor>& processors) {
+// Receives one datagram and lets every processor answer it.
+void ServeDatagram(int sock, const std::vector<std::unique_ptr<CSim_Device>>& devices) {
     static std::uint8_t datagram[65536]; // any UDP datagram fits whole
     sockaddr_in sender{};
     socklen_t senderLength = sizeof sender;
@@ -150,16 +159,16 @@ void ServeDatagram(int sock, const std::vector<SimProcessor>& processors) {
     if (n < 0) {
         return;
     }
-    for (const SimProcessor& processor : processors) {
-        if (const auto answer = AnswerProbe(processor, datagram, static_cast<std::size_t>(n))) {
-            sendto(sock, &*answer, sizeof *answer, 0, reinterpret_cast<const sockaddr*>(&sender),
-                   senderLength);
+    for (const auto& device : devices) {
+        const std::vector<std::uint8_t> reply = device->OnDatagram({datagram, static_cast<std::size_t>(n)});
+        if (!reply.empty()) {
+            sendto(sock, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&sender), senderLength);
         }
     }
 }
 
-// Network mode: serves probes on the bound socket.
-int RunNetwork(const Options& options) {
+// Network mode: serves the bound socket.
+int RunNetwork(const Options& options, const std::vector<std::unique_ptr<CSim_Device>>& devices) {
     sockaddr_in bound{};
     const int sock = OpenSocket(options, bound);
     if (sock < 0) {
@@ -182,7 +191,7 @@ int RunNetwork(const Options& options) {
             break;
         }
         if (fds[0].revents != 0) {
-            ServeDatagram(sock, options.Processors);
+            ServeDatagram(sock, devices);
         }
     }
     close(sock);
@@ -193,17 +202,23 @@ int RunNetwork(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        return kExitUsage;
+    if (const auto status = ParseOptions(argc, argv, options)) {
+        return *status;
+    }
+    std::string error;
+    const auto devices = MakeSimDevices(options.Processors, options.Sim, error);
+    if (devices.empty()) {
+        std::fprintf(stderr, "procsim: %s\n", error.c_str());
+        return kExitSocket;
     }
     if (!InstallStopSignals()) {
         std::perror("procsim: signals");
         return kExitSocket;
     }
     switch (options.Mode) {
-    case SimMode::Serial: return RunSerial(options.Processors, g_stopPipe[0]);
-    case SimMode::Usb: return RunUsb(options.Processors, g_stopPipe[0]);
+    case SimMode::Serial: return RunSerial(devices, g_stopPipe[0]);
+    case SimMode::Usb: return RunUsb(devices, g_stopPipe[0]);
     case SimMode::Network: break;
     }
-    return RunNetwork(options);
+    return RunNetwork(options, devices);
 }

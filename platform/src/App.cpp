@@ -1,6 +1,7 @@
 #include "platform/App.h"
 
 #include "DcInternal.h"
+#include "MessageBoxDlg.h"
 #include "Native.h"
 #include "Queue.h"
 #include "Timers.h"
@@ -9,7 +10,6 @@
 #include "platform/Gdi.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cassert>
 #include <cstdio>
@@ -19,32 +19,7 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-QMessageBox::StandardButtons ButtonsOf(UINT type) {
-    switch (type & 0xF) {
-    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
-    default: return QMessageBox::Ok;
-    }
-}
-
-int ResultOf(int button) {
-    switch (button) {
-    case QMessageBox::Cancel: return IDCANCEL;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    default: return IDOK;
-    }
-}
-
-QMessageBox::Icon IconOf(UINT type) {
-    switch (type & 0xF0) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-    }
-}
+std::function<platform::UiLanguage()> g_languageSource;
 
 // For tests of whole programs: with this variable set to a file, message boxes are
 // not shown; each one's text is appended to the file as a line and answered with
@@ -87,11 +62,13 @@ void PostQuitMessage(int exitCode) { QCoreApplication::exit(exitCode); }
 int ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) {
     if (const auto& hook = detail::MessageBoxHook()) return hook(MessageBoxRequest{owner, text, caption, type});
     if (const char* log = std::getenv(kMessageBoxLogVariable)) return LogMessageBox(log, text, type);
-    QWidget* parent = owner && detail::IsValid(owner->m_hWnd) ? owner->m_hWnd->widget : nullptr;
-    QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), ButtonsOf(type),
-                    parent);
-    return ResultOf(box.exec());
+    detail::CMessageBoxDlg box(owner && detail::IsValid(owner->m_hWnd) ? owner : nullptr, text, caption, type);
+    return static_cast<int>(box.DoModal());
 }
+
+void SetUiLanguageSource(std::function<UiLanguage()> source) { g_languageSource = std::move(source); }
+
+UiLanguage GetUiLanguage() { return g_languageSource ? g_languageSource() : UiLanguage::English; }
 
 }  // namespace platform
 

@@ -68,6 +68,8 @@ void SetFontOf(HWND h, CFont* font, bool redraw) {
     if (redraw) Repaint(h);
 }
 
+constexpr int kGroupBoxTextLeft = 8;
+
 // A group box: an etched frame whose top runs through the middle of the caption;
 // the inside stays the dialog's background.
 void PaintGroupBox(HWND h, CPaintDC& dc) {
@@ -85,20 +87,13 @@ void PaintGroupBox(HWND h, CPaintDC& dc) {
         dc.SetBkMode(OPAQUE);
         dc.SetBkColor(GetSysColor(COLOR_BTNFACE));
         dc.SetTextColor(GetSysColor((h->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-        dc.TextOut(rc.left + 8, rc.top, h->text);
+        dc.TextOut(rc.left + kGroupBoxTextLeft, rc.top, h->text);
     }
     if (old) dc.SelectObject(old);
 }
 
-// Paints a standard (not owner-drawn) button with the style's look.
-void PaintStandardButton(HWND h, CPaintDC& dc) {
-    const DWORD type = ButtonType(h);
-    if (type == BS_GROUPBOX) {
-        PaintGroupBox(h, dc);
-        return;
-    }
-    QPainter p(&h->surface);
-    QStyle* style = QApplication::style();
+// A standard (not owner-drawn) button's state and caption, as the style draws them.
+QStyleOptionButton ButtonOption(HWND h) {
     QStyleOptionButton opt;
     opt.initFrom(h->widget);
     opt.text = QString::fromStdString(h->text);
@@ -107,12 +102,26 @@ void PaintStandardButton(HWND h, CPaintDC& dc) {
     if (h->check) opt.state |= QStyle::State_On;
     else opt.state |= QStyle::State_Off;
     if (GetFocusHandle() == h) opt.state |= QStyle::State_HasFocus;
-    const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
-    const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
-    const QStyle::ControlElement element = check   ? QStyle::CE_CheckBox
-                                           : radio ? QStyle::CE_RadioButton
-                                                   : QStyle::CE_PushButton;
-    style->drawControl(element, &opt, &p, h->widget);
+    return opt;
+}
+
+bool IsCheckBox(HWND h) { return ButtonType(h) == BS_CHECKBOX || ButtonType(h) == BS_AUTOCHECKBOX; }
+bool IsRadioButton(HWND h) { return ButtonType(h) == BS_RADIOBUTTON || ButtonType(h) == BS_AUTORADIOBUTTON; }
+
+void PaintStandardButton(HWND h, CPaintDC& dc) {
+    if (ButtonType(h) == BS_GROUPBOX) {
+        PaintGroupBox(h, dc);
+        return;
+    }
+    // A painter on an image starts with the application's font; the caption is drawn
+    // in the control's own.
+    QPainter p(&h->surface);
+    p.setFont(h->widget->font());
+    const QStyle::ControlElement element = IsCheckBox(h)      ? QStyle::CE_CheckBox
+                                           : IsRadioButton(h) ? QStyle::CE_RadioButton
+                                                              : QStyle::CE_PushButton;
+    const QStyleOptionButton opt = ButtonOption(h);
+    QApplication::style()->drawControl(element, &opt, &p, h->widget);
 }
 
 void PaintButton(HWND h) {
@@ -135,21 +144,28 @@ void PaintButton(HWND h) {
     }
 }
 
+bool IsIconStatic(HWND h) { return (h->style & 0x1F) == SS_ICON; }
+
+UINT StaticTextFormat(HWND h) {
+    const DWORD align = h->style & 0x3;
+    UINT flags = align == SS_CENTER ? DT_CENTER : align == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+    flags |= (h->style & SS_CENTERIMAGE) ? (DT_SINGLELINE | DT_VCENTER) : DT_WORDBREAK;
+    if (h->style & SS_NOPREFIX) flags |= DT_NOPREFIX;
+    return flags;
+}
+
 void PaintStatic(HWND h) {
     CPaintDC dc(h->wnd);
     CRect rc;
     h->wnd->GetClientRect(&rc);
-    if ((h->style & 0x1F) == SS_ICON) {
+    if (IsIconStatic(h)) {
         if (h->bigIcon) dc.DrawIcon(0, 0, h->bigIcon);
         return;
     }
     CFont* old = h->font ? dc.SelectObject(h->font) : nullptr;
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(GetSysColor((h->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
-    const DWORD align = h->style & 0x3;
-    UINT flags = align == SS_CENTER ? DT_CENTER : align == SS_RIGHT ? DT_RIGHT : DT_LEFT;
-    flags |= (h->style & SS_CENTERIMAGE) ? (DT_SINGLELINE | DT_VCENTER) : DT_WORDBREAK;
-    dc.DrawText(h->text, rc, flags);
+    dc.DrawText(h->text, rc, StaticTextFormat(h));
     if (old) dc.SelectObject(old);
 }
 
@@ -287,7 +303,9 @@ LRESULT EditorProc(HWND h, UINT message, WPARAM, LPARAM) {
         if (h->kind == WindowKind::Edit) NotifyParent(h, EN_KILLFOCUS);
         return 0;
     case WM_MOUSEWHEEL:
-        if (h->kind == WindowKind::ComboBox) {
+        // A list steps through its items by the wheel only while it has the focus; a
+        // wheel that merely passes over it goes on to the parent.
+        if (h->kind == WindowKind::ComboBox && GetFocusHandle() == h) {
             MarkPassToNative();
             return 0;
         }
@@ -326,6 +344,28 @@ void NotifyParent(HWND h, UINT code) {
         parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<int>(h->id), static_cast<int>(code)),
                             reinterpret_cast<LPARAM>(h));
     }
+}
+
+bool CaptionRoom(HWND h, CRect& room, UINT& format) {
+    h->wnd->GetClientRect(&room);
+    if (h->kind == WindowKind::Static && !IsIconStatic(h)) {
+        format = StaticTextFormat(h);
+        return true;
+    }
+    if (h->kind != WindowKind::Button || IsOwnerDraw(h)) return false;
+    if (ButtonType(h) == BS_GROUPBOX) {
+        room.left += kGroupBoxTextLeft;
+        format = DT_SINGLELINE;
+        return true;
+    }
+    format = DT_SINGLELINE | DT_VCENTER;
+    const QStyle::SubElement contents = IsCheckBox(h)      ? QStyle::SE_CheckBoxContents
+                                        : IsRadioButton(h) ? QStyle::SE_RadioButtonContents
+                                                           : QStyle::SE_PushButtonContents;
+    const QStyleOptionButton opt = ButtonOption(h);
+    const QRect r = QApplication::style()->subElementRect(contents, &opt, h->widget);
+    room = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return true;
 }
 
 LRESULT DefaultProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -24,6 +25,9 @@ std::atomic<bool> g_manual{false};
 std::atomic<std::uint64_t> g_manualNow{0};
 std::mutex g_sleepLock;
 std::condition_variable g_sleepWake;
+// Manual mode: the time each sleeper waits for, and a signal when one more sleeps.
+std::multiset<std::uint64_t> g_wakeTimes;
+std::condition_variable g_sleeperCame;
 
 std::uint64_t RealNow() {
     return static_cast<std::uint64_t>(
@@ -96,8 +100,19 @@ bool ClockSleep(std::uint32_t ms, const std::atomic<bool>& release) {
         return !g_sleepWake.wait_for(lock, std::chrono::milliseconds(ms), [&release] { return release.load(); });
     }
     const std::uint64_t until = g_manualNow + ms;
+    const auto wakeTime = g_wakeTimes.insert(until);
+    g_sleeperCame.notify_all();
     g_sleepWake.wait(lock, [&] { return !g_manual || g_manualNow >= until || release; });
+    g_wakeTimes.erase(wakeTime);
     return !release;
+}
+
+bool ClockWaitForSleeper(std::uint32_t timeoutMs, std::uint64_t& wakeTime) {
+    std::unique_lock lock(g_sleepLock);
+    const auto ahead = [] { return g_wakeTimes.upper_bound(g_manualNow) != g_wakeTimes.end(); };
+    if (!g_sleeperCame.wait_for(lock, std::chrono::milliseconds(timeoutMs), ahead)) return false;
+    wakeTime = *g_wakeTimes.upper_bound(g_manualNow);
+    return true;
 }
 
 void ClockReleaseSleepers() {

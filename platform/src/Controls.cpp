@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include "Gbk_Limit.h"
 #include "Native.h"
 
 #include <QAbstractItemView>
@@ -87,7 +88,7 @@ void CEdit::ReplaceSel(const std::string& text) {
 }
 
 void CEdit::SetLimitText(UINT max) {
-    if (QLineEdit* edit = EditOf(m_hWnd)) edit->setMaxLength(max ? static_cast<int>(max) : 32767);
+    if (QLineEdit* edit = EditOf(m_hWnd)) LimitGbkBytes(edit, max ? static_cast<int>(max) : 32767);
 }
 
 BOOL CEdit::SetReadOnly(BOOL readOnly) {

@@ -102,8 +102,13 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& t, CWnd* parent
     return TRUE;
 }
 
+void CDialog::InitModalIndirect(const platform::DialogTemplate& dlgTemplate, CWnd* parent) {
+    m_pModalTemplate = &dlgTemplate;
+    m_pParentWnd = parent;
+}
+
 intptr_t CDialog::DoModal() {
-    const platform::DialogTemplate* t = platform::FindDialogTemplate(m_nIDTemplate);
+    const platform::DialogTemplate* t = m_pModalTemplate ? m_pModalTemplate : platform::FindDialogTemplate(m_nIDTemplate);
     assert(t && "dialog template missing");
     if (!t) return -1;
     CreateFromTemplate(*t, m_pParentWnd);

@@ -8,9 +8,11 @@
 #include "platform/App.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace platform::input {
@@ -39,13 +41,15 @@ QWidget* Receiver(CWnd* wnd) {
     return h->inner ? h->inner.data() : static_cast<QWidget*>(h->widget);
 }
 
-void SendMouse(CWnd* wnd, QEvent::Type type, CPoint client, Qt::MouseButton button) {
-    QWidget* w = Receiver(wnd);
-    const QPointF local(client.x, client.y);
+void SendMouseTo(QWidget* w, QEvent::Type type, QPointF local, Qt::MouseButton button) {
     const QPointF global = w->mapToGlobal(local);
     QMouseEvent e(type, local, local, global, button, g_held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
     ProcessPendingEvents();
+}
+
+void SendMouse(CWnd* wnd, QEvent::Type type, CPoint client, Qt::MouseButton button) {
+    SendMouseTo(Receiver(wnd), type, QPointF(client.x, client.y), button);
 }
 
 QString KeyText(UINT vk, UINT modifiers) {
@@ -104,6 +108,18 @@ void Click(CWnd* wnd, CPoint client, Button button) {
     MouseUp(wnd, client, button);
 }
 
+void ClickAt(CWnd* wnd, CPoint client, Button button) {
+    QWidget* top = wnd->m_hWnd->widget;
+    const QPoint point(client.x, client.y);
+    QPointer<QWidget> hit = top->childAt(point);
+    if (!hit) hit = top;
+    const QPointF local = hit->mapFrom(top, point);
+    g_held |= QtButton(button);
+    SendMouseTo(hit, QEvent::MouseButtonPress, local, QtButton(button));
+    g_held &= ~QtButton(button);
+    if (hit) SendMouseTo(hit, QEvent::MouseButtonRelease, local, QtButton(button));
+}
+
 void DoubleClick(CWnd* wnd, CPoint client) {
     Click(wnd, client);
     g_held |= Qt::LeftButton;
@@ -153,10 +169,20 @@ void Focus(CWnd* wnd) {
     ProcessPendingEvents();
 }
 
+void SetClipboardText(const std::string& text) {
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
 COLORREF Pixel(CWnd* wnd, int x, int y) {
     ProcessPendingEvents();
     detail::PaintIfInvalid(wnd->m_hWnd);
     const QRgb c = wnd->m_hWnd->surface.pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+COLORREF ShownPixel(CWnd* wnd, int x, int y) {
+    ProcessPendingEvents();
+    const QRgb c = wnd->m_hWnd->widget->grab(QRect(x, y, 1, 1)).toImage().pixel(0, 0);
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 

@@ -97,6 +97,11 @@ LRESULT IpAddressProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Sends WM_COMMAND with a notification code from a control to its parent.
 void NotifyParent(HWND hWnd, UINT code);
 
+// Where a standard control draws its caption (client coordinates) and with which
+// DrawText format; false for controls that draw no caption of their own (icons,
+// owner-drawn buttons, edits and lists).
+bool CaptionRoom(HWND hWnd, CRect& room, UINT& format);
+
 // Pixel sizes of a dialog template font: average character width and height.
 CSize BaseUnits(const std::string& face, int pointSize);
 

@@ -1,10 +1,13 @@
 // Serial ports over POSIX termios.
 #include "platform/SerialPort.h"
 
+#include "SerialPortLock.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,27 +31,47 @@ bool SetRawMode(int fd) {
 
 }  // namespace
 
+std::vector<std::string> SerialLockFolders() { return {"/run/lock", "/var/lock"}; }
+
+SerialPort::SerialPort() : SerialPort(SerialLockFolders()) {}
+
+SerialPort::SerialPort(std::vector<std::string> lockFolders)
+    : m_pLock(std::make_unique<detail::SerialPortLock>(std::move(lockFolders))) {}
+
 SerialPort::~SerialPort() { Close(); }
 
+// Whether the port is in use is settled before it is opened: opening a port
+// can already move its modem lines, and another program's settings and unread
+// input must stay as they are.
 bool SerialPort::Open(const std::string& path) {
     Close();
-    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    // The lock keeps out every other user of the port, privileged ones included,
-    // which TIOCEXCL lets through.
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
+    struct stat port{};
+    if (stat(path.c_str(), &port) != 0 || !S_ISCHR(port.st_mode) || detail::IsDeviceOpenElsewhere(port.st_rdev) ||
+        !m_pLock->Take(detail::LockFileName(path))) {
         return false;
     }
-    if (ioctl(fd, TIOCEXCL) != 0 || !SetRawMode(fd)) {
-        ioctl(fd, TIOCNXCL);
-        close(fd);
+    m_fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0 || !TakeTerminal(port.st_rdev) || !SetRawMode(m_fd)) {
+        Close();
         return false;
     }
     // Request-to-send on; a pseudo-terminal has no modem lines and refuses, which is harmless.
     const int rts = TIOCM_RTS;
-    ioctl(fd, TIOCMBIS, &rts);
-    m_fd = fd;
+    ioctl(m_fd, TIOCMBIS, &rts);
+    return true;
+}
+
+// The opened file must still be the device that was checked. The lock keeps
+// out every other user of the port, privileged ones included, which the
+// terminal's exclusive mode lets through.
+bool SerialPort::TakeTerminal(std::uint64_t device) {
+    struct stat opened{};
+    if (!isatty(m_fd) || fstat(m_fd, &opened) != 0 || opened.st_rdev != device || flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    m_bExclusive = ioctl(m_fd, TIOCEXCL) == 0;
+    auto saved = std::make_unique<termios>();
+    if (!m_bExclusive || tcgetattr(m_fd, saved.get()) != 0) return false;
+    m_pSaved = std::move(saved);
     return true;
 }
 
@@ -56,10 +79,14 @@ bool SerialPort::Open(const std::string& path) {
 // elsewhere (the far side of a pseudo-terminal, say), so it is ended first.
 void SerialPort::Close() {
     if (m_fd >= 0) {
-        ioctl(m_fd, TIOCNXCL);
+        if (m_pSaved) tcsetattr(m_fd, TCSANOW, m_pSaved.get());
+        if (m_bExclusive) ioctl(m_fd, TIOCNXCL);
         close(m_fd);
     }
     m_fd = -1;
+    m_bExclusive = false;
+    m_pSaved.reset();
+    m_pLock->Release();
 }
 
 void SerialPort::Purge() {

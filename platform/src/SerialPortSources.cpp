@@ -126,6 +126,15 @@ bool GetOsVersion(OsVersion& version, unsigned long& error) {
     return true;
 }
 
+bool SerialInterfacesAvailable() {
+    udev* context = udev_new();
+    udev_enumerate* enumerate = context ? udev_enumerate_new(context) : nullptr;
+    const bool available = enumerate && udev_enumerate_add_match_subsystem(enumerate, "tty") >= 0;
+    if (enumerate) udev_enumerate_unref(enumerate);
+    if (context) udev_unref(context);
+    return available;
+}
+
 std::unique_ptr<SerialInterfaceSet> OpenSerialInterfaceSet(unsigned long& error) {
     udev* context = udev_new();
     if (!context) {

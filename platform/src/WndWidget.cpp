@@ -33,6 +33,14 @@ bool WndWidget::event(QEvent* e) {
 
 bool WndWidget::eventFilter(QObject* watched, QEvent* e) {
     if (!m_hWnd || watched != m_hWnd->inner.data()) return QWidget::eventFilter(watched, e);
+    // The Qt editor is done losing the focus (it drops its selection then) before the
+    // window hears of it, as an edit control is before it tells its parent, so what the
+    // parent does about it (put the focus back with the text selected) stands.
+    if (e->type() == QEvent::FocusOut) {
+        watched->event(e);
+        if (m_hWnd) platform::detail::TranslateEvent(m_hWnd, e);
+        return true;
+    }
     return platform::detail::TranslateEvent(m_hWnd, e);
 }
 

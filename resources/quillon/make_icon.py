@@ -19,17 +19,24 @@ def curve_y(x):
     return 8 + (-db) * (SIZE - 12) / 60.0
 
 
-def pixel(x, y):
-    if x in (0, SIZE - 1) or y in (0, SIZE - 1):
+def colour_at(x, y, edge=1.0):
+    """The icon's colour at a point of the 32 x 32 grid. The curve's edge fades over
+    `edge` grid units: one pixel of the 32-pixel icon, less for the larger desktop icons."""
+    if x < 1 or x >= SIZE - 1 or y < 1 or y >= SIZE - 1:
         return (0, 180, 0, 255)
-    # Anti-aliased 2-pixel green curve.
-    d = abs(y + 0.5 - curve_y(x + 0.5))
-    if d < 1.5:
-        a = max(0.0, min(1.0, 1.5 - d))
-        return (int(21 * (1 - a)), int(100 * (1 - a) + 255 * a) if (x % 8 == 0 or y % 8 == 0) else int(255 * a), 0, 255)
-    if x % 8 == 0 or y % 8 == 0:
+    on_grid = int(x) % 8 == 0 or int(y) % 8 == 0
+    # Anti-aliased 2-unit green curve.
+    d = abs(y - curve_y(x))
+    if d < 1 + edge / 2:
+        a = max(0.0, min(1.0, (1 + edge / 2 - d) / edge))
+        return (int(21 * (1 - a)), int(100 * (1 - a) + 255 * a) if on_grid else int(255 * a), 0, 255)
+    if on_grid:
         return (21, 100, 21, 255)
     return (0, 0, 0, 255)
+
+
+def pixel(x, y):
+    return colour_at(x + 0.5, y + 0.5)
 
 
 if __name__ == "__main__":

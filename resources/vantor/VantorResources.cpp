@@ -65,7 +65,9 @@ platform::DialogTemplate CardTemplate() {
                 {IDC_CARD_LINK, "BUTTON", "未连接", kButton, 81, 31, 33, 14},
                 {IDC_CARD_CLOSE, "BUTTON", "", kButton, 103, 6, 12, 11},
                 {IDC_CARD_MUTE, "BUTTON", "", kButton, 103, 18, 11, 10},
-                {IDC_CARD_SLIDER, "STATIC", "", kChild | SS_NOTIFY, 9, 50, 63, 11},
+                // Its bitmaps make it 19 pixels tall: level with the number box it ends
+                // above the frame's bottom line.
+                {IDC_CARD_SLIDER, "STATIC", "", kChild | SS_NOTIFY, 9, 48, 63, 11},
                 {IDC_CARD_LEVEL, "EDIT", "", kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 81, 48, 33, 12},
             }};
 }
@@ -98,9 +100,9 @@ platform::MenuTemplate GroupMenu() {
 // Texts are set by language when the dialog opens.
 platform::DialogTemplate CopyChannelTemplate() {
     std::vector<platform::ControlTemplate> controls{
-        {IDC_COPY_DIR_LABEL, "STATIC", "输入 / 输出", kChild | SS_LEFT, 15, 5, 35, 8},
-        {IDC_COPY_INPUT, "BUTTON", "输入", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 86, 5, 32, 10},
-        {IDC_COPY_OUTPUT, "BUTTON", "输出", kChild | BS_AUTORADIOBUTTON, 164, 5, 32, 10},
+        {IDC_COPY_DIR_LABEL, "STATIC", "输入 / 输出", kChild | SS_LEFT, 15, 5, 47, 8},
+        {IDC_COPY_INPUT, "BUTTON", "输入", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 86, 5, 36, 10},
+        {IDC_COPY_OUTPUT, "BUTTON", "输出", kChild | BS_AUTORADIOBUTTON, 164, 5, 36, 10},
         {IDC_COPY_FRAME_LEFT, "BUTTON", "", kFrame, 14, 18, 151, 248},
         {IDC_COPY_FRAME_RIGHT, "BUTTON", "", kFrame, 179, 18, 151, 248},
         {IDC_COPY_SRC_DEVICE_LABEL, "STATIC", "请选择源设备", kChild | SS_LEFT, 22, 29, 136, 11},
@@ -121,7 +123,7 @@ platform::DialogTemplate CopyChannelTemplate() {
     const int paramY[11] = {70, 87, 104, 121, 138, 155, 172, 189, 206, 221, 238};
     for (UINT k = 0; k < 11; ++k) {
         const bool inputOnly = k >= 9;  // 1051 and 1052 sit one unit further left
-        controls.push_back({IDC_COPY_PARAM_FIRST + k, "BUTTON", "", kCheck, inputOnly ? 185 : 186, paramY[k], inputOnly ? 43 : 44, 10});
+        controls.push_back({IDC_COPY_PARAM_FIRST + k, "BUTTON", "", kCheck, inputOnly ? 185 : 186, paramY[k], inputOnly ? 49 : 48, 10});
     }
     controls.push_back({IDOK, "BUTTON", "拷贝", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 75, 272, 50, 14});
     controls.push_back({IDCANCEL, "BUTTON", "关闭", kButton, 214, 272, 50, 14});

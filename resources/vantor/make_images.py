@@ -173,7 +173,11 @@ def knob(name, centre):
     save(name, 16, 19, bar + [(disc(8, 9.5, 7.5), RING), (disc(8, 9.5, 5.5), centre)])
 
 
-def icon():
+ICON_SIZE = 32
+
+
+def icon_layers():
+    """The program icon's shapes on a 32 x 32 grid (the desktop icons scale them)."""
     layers = [
         (rounded_rect(1, 3, 31, 29, 4), (70, 78, 92)),
         (rounded_rect(2, 4, 30, 28, 3), (40, 46, 56)),
@@ -182,7 +186,11 @@ def icon():
     for x, cap in ((11, 20), (17, 11), (23, 16)):
         layers.append((rounded_rect(x - 0.75, 7, x + 0.75, 25, 0.7), (15, 17, 20)))
         layers.append((rounded_rect(x - 2.5, cap - 1.5, x + 2.5, cap + 1.5, 1), ORANGE))
-    save("icon128", 32, 32, layers, background=None)
+    return layers
+
+
+def icon():
+    save("icon128", ICON_SIZE, ICON_SIZE, icon_layers(), background=None)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "VantorDlg.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
+#include "platform/GdiPlus.h"
 #include "platform/Input.h"
 #include "platform/UiHooks.h"
 #include "platform/Udp.h"
@@ -90,4 +91,21 @@ protected:
     std::filesystem::path previous;
     std::vector<std::pair<std::string, std::string>> savedEnv;
     std::vector<ShownBox> boxes;
+};
+
+// The main window with cards: GDI+ started (their link buttons draw with it) and the
+// manual clock running (a link button reports its click 500 ms after the press).
+class DevicesTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr);
+        platform::ClockSetManual(true);
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        Gdiplus::GdiplusShutdown(gdiplus);
+    }
+    ULONG_PTR gdiplus = 0;
 };

@@ -68,4 +68,27 @@ TEST_F(MainWindowTest, SecondStartTellsTheUserInEveryLanguageAndOpensNoWindow) {
     }
 }
 
+// The box is the real one of the layer: its button speaks the editor library's language.
+TEST_F(MainWindowTest, MessageBoxButtonsSpeakTheInterfaceLanguage) {
+    for (const auto& [locale, ok] : {std::pair{"C.UTF-8", "OK"}, std::pair{"zh_CN.UTF-8", "确定"}}) {
+        SetLanguage(locale);
+        SetMessageBoxHandler(nullptr);
+        std::string shown;
+        SetModalHandler([&](CDialog& box) {
+            shown = box.GetDlgItemText(IDOK);
+            CWnd* button = box.GetDlgItem(IDOK);
+            CRect r;
+            button->GetClientRect(&r);
+            input::Click(button, r.CenterPoint());
+        });
+        CVantorApp app([](std::vector<ProcessEntry>& out) {
+            out = {{CurrentProcessId() + 1, "Vantor"}};
+            return true;
+        });
+        EXPECT_FALSE(app.InitInstance());
+        app.ExitInstance();
+        EXPECT_EQ(shown, ok) << locale;
+    }
+}
+
 }  // namespace

@@ -3,29 +3,16 @@
 #include "MainWindowFixture.h"
 
 #include "Kestrel_Resources.h"
+#include "ProcsimProcess.h"
 #include "platform/GdiPlus.h"
 #include "platform/Menu.h"
 
 #include <map>
+#include <memory>
 
 using namespace platform;
 
 namespace {
-
-class DevicesTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr);
-        ClockSetManual(true);
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        Gdiplus::GdiplusShutdown(gdiplus);
-    }
-    ULONG_PTR gdiplus = 0;
-};
 
 void ClickMiddle(CWnd* control) {
     CRect r;
@@ -82,6 +69,26 @@ bool FramedRed(CDevice_Dlg& card) {
 
 // The only editor panel of the main window (with one device left).
 CWnd* Panel(CVantorDlg& dlg) { return dlg.GetDlgItem(IDC_EDITOR_PANEL); }
+
+CRect ScreenRect(CWnd* wnd) {
+    CRect r;
+    wnd->GetWindowRect(&r);
+    return r;
+}
+
+bool Overlap(const CRect& a, const CRect& b) {
+    CRect both;
+    return both.IntersectRect(a, b);
+}
+
+// Clicks the middle of a button of the main window where the pointer lands: whatever
+// window shows there receives the click.
+void ClickWhereShown(CVantorDlg& dlg, UINT id) {
+    CRect r = ScreenRect(dlg.GetDlgItem(static_cast<int>(id)));
+    dlg.ScreenToClient(&r);
+    input::ClickAt(&dlg, r.CenterPoint());
+    ProcessPendingEvents();
+}
 
 FoundDeviceRecord Record(TransportKind kind, std::uint8_t idLast, std::array<std::uint8_t, 4> ip,
                          const std::string& name, const std::string& location, std::uint8_t group) {
@@ -169,6 +176,64 @@ TEST_F(DevicesTest, ClosingTheMiddleOfThreeCardsMovesTheLastUpAndTheNextCardGoes
     });
 }
 
+// Wheel turns over the column, as the pointer gives them (Ctrl: sideways).
+void TurnWheel(CVantorDlg& dlg, int notches, UINT modifiers = 0) {
+    for (int i = 0; i < std::abs(notches); ++i) {
+        input::Wheel(&dlg.CardArea(), CPoint(100, 300), notches < 0 ? -120 : 120, modifiers);
+    }
+}
+
+TEST_F(DevicesTest, ANewCardGoesRightUnderTheLastOneAsTheScrolledColumnStands) {
+    Run([&](CVantorDlg& dlg) {
+        for (int i = 0; i < 8; ++i) ChooseFromMenu(dlg, IDC_BTN_DEVICE, 2520);  // taller than the column
+        const CRect unscrolled = CardRect(dlg, 7);
+        TurnWheel(dlg, -3);
+        ASSERT_EQ(CardRect(dlg, 7), CRect(unscrolled.left, unscrolled.top - 72, unscrolled.right, unscrolled.bottom - 72));
+        ChooseFromMenu(dlg, IDC_BTN_DEVICE, 2521);
+        EXPECT_EQ(CardRect(dlg, 8).TopLeft(), CPoint(4, CardRect(dlg, 7).bottom + 4));
+        EXPECT_EQ(dlg.NextCardPoint(), CPoint(4, CardRect(dlg, 8).bottom + 4));
+
+        TurnWheel(dlg, 1, MK_CONTROL);
+        ASSERT_EQ(CardRect(dlg, 8).left, 28);
+        dlg.AddFoundDevice(Record(TransportNetwork, 1, {10, 0, 0, 5}, "Hall", "Stage", 3));
+        EXPECT_EQ(CardRect(dlg, 9).TopLeft(), CPoint(28, CardRect(dlg, 8).bottom + 4));
+
+        // Scrolled back to the top, the column goes on from where it stands again.
+        TurnWheel(dlg, 20);
+        ClickClose(Card(dlg, 9));
+        ProcessPendingEvents();
+        ChooseFromMenu(dlg, IDC_BTN_DEVICE, 2520);
+        EXPECT_EQ(CardRect(dlg, 0).top, 4);
+        EXPECT_EQ(CardRect(dlg, 9).TopLeft(), CPoint(28, CardRect(dlg, 8).bottom + 4));
+    });
+}
+
+// The card's frame shows its whole bottom line, under the slider too, red while its
+// card is selected.
+TEST_F(DevicesTest, TheCardFrameShowsItsWholeBottomLine) {
+    Run([&](CVantorDlg& dlg) {
+        ChooseFromMenu(dlg, IDC_BTN_DEVICE, 2520);
+        ChooseFromMenu(dlg, IDC_BTN_DEVICE, 2520);
+        ClickCard(Card(dlg, 0));
+        for (int i : {0, 1}) {
+            CDevice_Dlg& card = Card(dlg, i);
+            CWnd* frame = card.GetDlgItem(IDC_CARD_FRAME);
+            CRect r = ScreenRect(frame);
+            card.ScreenToClient(&r);
+            const COLORREF line = input::Pixel(frame, 0, r.Height() - 1);  // its bottom left corner
+            if (i == 0) {
+                EXPECT_EQ(line, RGB(255, 0, 0));
+            }
+            EXPECT_NE(line, input::Pixel(&card, 0, 0)) << i;
+            std::vector<int> broken;
+            for (int x = r.left; x < r.right; ++x) {
+                if (input::ShownPixel(&card, x, r.bottom - 1) != line) broken.push_back(x);
+            }
+            EXPECT_TRUE(broken.empty()) << "card " << i << ": " << broken.size() << " pixels from x " << broken.front();
+        }
+    });
+}
+
 TEST_F(DevicesTest, AClickSelectsOneCardAtATimeAndClosingTheSelectedLeavesNoneSelectedOrShown) {
     Run([&](CVantorDlg& dlg) {
         ChooseFromMenu(dlg, IDC_BTN_DEVICE, 2520);
@@ -231,6 +296,48 @@ TEST_F(DevicesTest, GroupAndPresetsWaitForASelectionAndTheSpeechEnhancerOffersOn
     });
 }
 
+// A selected device's editor fills the window right of the cards and below the
+// buttons: clicks on the buttons still reach them and open their menus, and every
+// editor window opens clear of them.
+TEST_F(DevicesTest, WithAnEditorShownTheButtonsTakeTheirClicksAndNoEditorWindowCoversThem) {
+    Run([&](CVantorDlg& dlg) {
+        ChooseFromMenu(dlg, IDC_BTN_DEVICE, 2520);
+        ClickCard(Card(dlg, 0));
+        ASSERT_TRUE(Panel(dlg)->IsWindowVisible());
+        std::vector<CRect> buttons;
+        for (UINT id : {IDC_BTN_DEVICE, IDC_BTN_PRESETS, IDC_BTN_GROUP}) buttons.push_back(ScreenRect(dlg.GetDlgItem(id)));
+        std::vector<CRect> editorWindows{ScreenRect(Panel(dlg))};
+
+        std::vector<std::string> menus;  // the first entry of each menu opened
+        UINT choice = 0;
+        SetMenuHandler([&](const CMenu& menu, CWnd*) {
+            menus.push_back(menu.Items().front().text);
+            return choice;
+        });
+        SetModalHandler([&](CDialog& d) {
+            editorWindows.push_back(ScreenRect(&d));
+            d.EndDialog(IDCANCEL);
+        });
+        for (UINT id : {IDC_BTN_DEVICE, IDC_BTN_GROUP, IDC_BTN_PRESETS}) ClickWhereShown(dlg, id);
+        EXPECT_EQ(menus, (std::vector<std::string>{"Device demo", "Input->Group"}));
+        EXPECT_EQ(editorWindows.size(), 2u);  // the panel and the presets window
+
+        for (UINT command : {ID_DEVICE_MANAGE, ID_CHANNEL_MANAGE}) {
+            choice = command;
+            ClickWhereShown(dlg, IDC_BTN_DEVICE);
+        }
+        for (UINT command : {ID_INPUT_GROUP, ID_OUTPUT_GROUP}) {
+            choice = command;
+            ClickWhereShown(dlg, IDC_BTN_GROUP);
+        }
+        ASSERT_EQ(editorWindows.size(), 6u);
+        for (const CRect& editor : editorWindows) {
+            for (const CRect& button : buttons) EXPECT_FALSE(Overlap(editor, button)) << editor.top << " " << button.bottom;
+        }
+        EXPECT_TRUE(Card(dlg, 0).IsSelected());
+    });
+}
+
 TEST_F(DevicesTest, MenuTextsFollowTheLanguageAtEveryOpeningAndTheFirModelsKeepTheirEnglish) {
     Run([&](CVantorDlg& dlg) {
         auto english = ChooseFromMenu(dlg, IDC_BTN_DEVICE, 0);
@@ -266,6 +373,7 @@ struct CardTextCase {
     const char* group;
     const char* serial;
     const char* offline;
+    const char* online;
 };
 
 void PrintTo(const CardTextCase& c, std::ostream* out) { *out << c.locale; }
@@ -298,9 +406,42 @@ TEST_P(CardTexts, NetworkSerialAndUsbRecordsShowTheirLinesInTheLanguage) {
     });
 }
 
+// A network processor played by procsim on loopback. Whatever ends the link (the
+// processor falling silent, a connect that fails), the link button says so.
+TEST_P(CardTexts, LinkButtonSaysOfflineOnceTheProcessorFallsSilentAndAfterAFailedReconnect) {
+    SetLanguage(GetParam().locale);
+    const std::vector<std::string> hall{"--bind", "127.0.0.1", "--port", "8234", "--device",
+                                        "id=42424242420A,model=2,ip=127.0.0.1,name=Hall"};
+    auto procsim = std::make_unique<CProcsim>(hall);
+    ASSERT_EQ(procsim->WaitReady(), 8234);
+    Run([&](CVantorDlg& dlg) {
+        dlg.AddFoundDevice(Record(TransportNetwork, 0x0A, {127, 0, 0, 1}, "Hall", "Stage", 3));
+        CDevice_Dlg& card = Card(dlg, 0);
+        const auto expectLink = [&](bool up, const char* when) {
+            EXPECT_EQ(card.GetDlgItemText(IDC_CARD_LINK), up ? GetParam().online : GetParam().offline) << when;
+            EXPECT_EQ(card.GetDlgItem(IDC_CARD_MUTE)->IsWindowEnabled() != 0, up) << when;
+            EXPECT_EQ(static_cast<CColorButton*>(card.GetDlgItem(IDC_CARD_LINK))->GetActive() != 0, up) << when;
+        };
+        ClickLink(card);
+        expectLink(true, "linked");
+        procsim->Stop(SIGTERM);
+        ClockAdvance(6000);  // three checks two seconds apart, none answered
+        ProcessPendingEvents();
+        expectLink(false, "silent");
+
+        procsim = std::make_unique<CProcsim>(hall);
+        ASSERT_EQ(procsim->WaitReady(), 8234);
+        ClickLink(card);
+        expectLink(true, "linked again");
+        procsim->Stop(SIGTERM);
+        ClickLink(card);
+        expectLink(false, "reconnect failed");
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CardTexts,
-                         ::testing::Values(CardTextCase{"C.UTF-8", "Name:", "Location:", "Group:3", "Serial[", "Offline"},
-                                           CardTextCase{"zh_CN.UTF-8", "名称:", "位置:", "分组：3", "串口[", "未连接"}),
+                         ::testing::Values(CardTextCase{"C.UTF-8", "Name:", "Location:", "Group:3", "Serial[", "Offline", "Online"},
+                                           CardTextCase{"zh_CN.UTF-8", "名称:", "位置:", "分组：3", "串口[", "未连接", "已连接"}),
                          [](const auto& info) { return info.index == 0 ? "English" : "Chinese"; });
 
 TEST_F(DevicesTest, ALinkedDemonstrationCardMutesAndTakesItsLevelFromTheNumberBox) {

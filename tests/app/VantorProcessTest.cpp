@@ -83,12 +83,13 @@ public:
     fs::path Log() const { return m_folder.string() + ".boxes"; }
     // Its main window has initialised once the working folders exist.
     bool WindowOpened() const { return fs::exists(m_folder / "Preset"); }
+    void Signal(int signal) { kill(m_pid, signal); }
     bool Running() {
         if (m_exited) return false;
         if (waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_exited = true;
         return !m_exited;
     }
-    // The exit status once it ended by itself, or -1.
+    // The exit status once it ended by itself, or -1 (also when a signal ended it).
     int ExitStatus() {
         WaitUntil([this] { return !Running(); });
         return m_exited && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
@@ -137,6 +138,23 @@ TEST(VantorProcess, SecondStartTellsTheUserAndEndsWhileTheFirstRunsOnButARenamed
         EXPECT_TRUE(real.Running());
         EXPECT_EQ(ReadFile(real.Log()), "");
         EXPECT_EQ(ReadFile(renamed.Log()), "");
+    }
+    fs::remove_all(base);
+}
+
+// SIGTERM and SIGINT close the window as its close button does: the program stops
+// its workers, closes its devices and returns from main, rather than die of the signal.
+TEST(VantorProcess, TerminateAndInterruptCloseTheWindowInOrder) {
+    if (RunCommand({"unshare", "-n", "--", "true"}) != 0) GTEST_SKIP() << "needs network namespaces (root)";
+    if (AnotherVantorRuns()) GTEST_SKIP() << "a Vantor runs on this machine already";
+    const fs::path base = fs::temp_directory_path() / ("vantor-signal-" + std::to_string(getpid()));
+    fs::remove_all(base);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        Program program(VANTOR_PATH, base / std::to_string(signal), "C.UTF-8");
+        ASSERT_TRUE(WaitUntil([&] { return program.WindowOpened(); })) << signal;
+        program.Signal(signal);
+        EXPECT_EQ(program.ExitStatus(), 0) << signal;
+        EXPECT_EQ(ReadFile(program.Log()), "") << signal;
     }
     fs::remove_all(base);
 }

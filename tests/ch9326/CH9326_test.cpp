@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstring>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,14 +67,15 @@ protected:
         return CH9326OpenDevicePath(path, CH9326_OPEN_READ_WRITE);
     }
 
-    // Writes, starts reception, waits, reads once offering `capacity` bytes.
+    // Writes, starts reception, reads once offering `capacity` bytes. A simulated
+    // bridge's answer is whole when the write returns, so the read has it all
+    // without waiting.
     static Bytes Exchange(CH9326_HANDLE handle, const Bytes& data, uint32_t capacity) {
         CH9326_EVENT event = CH9326CreateEvent(1);
         EXPECT_TRUE(CH9326WriteData(handle, data.data(), static_cast<uint32_t>(data.size()), event));
         EXPECT_TRUE(CH9326WaitEvent(event, 0));
         CH9326CloseEvent(event);
         EXPECT_TRUE(CH9326InitThreadData(handle));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         Bytes received(capacity);
         uint32_t length = capacity;
         EXPECT_TRUE(CH9326ReadThreadData(handle, received.data(), &length));
@@ -197,7 +198,6 @@ TEST_F(CH9326Test, ReceptionKeepsAtMost4096Bytes) {
     for (int i = 0; i < 5; ++i) { // 5000 bytes come back
         ASSERT_TRUE(CH9326WriteData(handle, data.data(), static_cast<uint32_t>(data.size()), nullptr));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Bytes received(8192);
     uint32_t length = static_cast<uint32_t>(received.size());
     EXPECT_TRUE(CH9326ReadThreadData(handle, received.data(), &length));
@@ -251,6 +251,29 @@ TEST_F(CH9326Test, FailureOptions) {
     CH9326CloseDevice(other);
 }
 
+// hidapi's own state does not survive two threads listing devices at once; the
+// library lets one call in at a time, whoever calls.
+TEST_F(CH9326Test, ThreadsListingAndOpeningAtOnceAreSafe) {
+    const CH9326SimBridge bridge = MakeSimBridge(m_hall);
+    CH9326SimInstall(&bridge);
+    constexpr int kThreads = 4;
+    std::latch start(kThreads);
+    const auto listAndOpen = [&] {
+        start.arrive_and_wait();
+        for (int i = 0; i < 300; ++i) {
+            char path[1024];
+            EXPECT_TRUE(CH9326GetDevicePath(m_realDevices, path, sizeof path));
+            const CH9326_HANDLE handle = CH9326OpenDevicePath("SIM:0", CH9326_OPEN_READ_WRITE);
+            EXPECT_NE(handle, CH9326_INVALID_HANDLE);
+            CH9326CloseDevice(handle);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < kThreads; ++t) threads.emplace_back(listAndOpen);
+    listAndOpen();
+    for (std::thread& thread : threads) thread.join();
+}
+
 TEST_F(CH9326Test, OpenRefusesUnknownPathsAndModes) {
     const CH9326SimBridge bridge = MakeSimBridge(m_hall);
     CH9326SimInstall(&bridge);
@@ -298,7 +321,6 @@ TEST_F(CH9326Test, ReadNeedsRunningReception) {
     EXPECT_EQ(CH9326GetLastError(), CH9326_ERROR_NOT_READY);
     ASSERT_TRUE(CH9326InitThreadData(handle));
     ASSERT_TRUE(CH9326WriteData(handle, DISCOVERY_PROBE.Bytes, 14, nullptr));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(CH9326StopThread(handle));
     EXPECT_FALSE(CH9326ReadThreadData(handle, buffer, &length));
     EXPECT_EQ(CH9326GetLastError(), CH9326_ERROR_NOT_READY);

@@ -19,6 +19,8 @@ struct DescriptorCase {
     std::size_t outputLength;
     std::uint8_t inputId;
     std::uint8_t outputId;
+    std::size_t featureLength = 5;
+    std::uint8_t featureId = 0;
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -35,9 +37,11 @@ TEST_P(ParseReportDescriptorTest, FindsReportSizes) {
     EXPECT_EQ(layout.OutputLength, c.outputLength);
     EXPECT_EQ(layout.InputId, c.inputId);
     EXPECT_EQ(layout.OutputId, c.outputId);
+    EXPECT_EQ(layout.FeatureLength, c.featureLength);
+    EXPECT_EQ(layout.FeatureId, c.featureId);
 }
 
-// Items: 75 size, 95 count, 85 id, 81 input, 91 output, A4 push, B4 pop.
+// Items: 75 size, 95 count, 85 id, 81 input, 91 output, B1 feature, A4 push, B4 pop.
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, ParseReportDescriptorTest,
     testing::Values(
@@ -57,6 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
                        256,
                        2,
                        2},
+        DescriptorCase{"NumberedFeature",
+                       {0x75, 0x08, 0x85, 0x01, 0x95, 0x20, 0x81, 0x02, 0x85, 0x02, 0x91, 0x02, 0x85, 0x03,
+                        0x95, 0x08, 0xB1, 0x02},
+                       32,
+                       32,
+                       1,
+                       2,
+                       8,
+                       3},
+        DescriptorCase{"FeatureTooShortForTheSettings",
+                       {0x75, 0x08, 0x85, 0x04, 0x95, 0x04, 0xB1, 0x02},
+                       32,
+                       32,
+                       0,
+                       0},
         DescriptorCase{"PushPopRestoresGlobals",
                        {0x75, 0x08, 0x95, 0x08, 0xA4, 0x95, 0x02, 0x91, 0x02, 0xB4, 0x81, 0x02},
                        8,
@@ -94,7 +113,17 @@ TEST(ParseReportDescriptor, ArbitraryBytesGiveUsableSizes) {
         EXPECT_LE(layout.InputLength, 1024u);
         EXPECT_GE(layout.OutputLength, 2u);
         EXPECT_LE(layout.OutputLength, 1024u);
+        EXPECT_GE(layout.FeatureLength, 5u);
+        EXPECT_LE(layout.FeatureLength, 1024u);
     }
+}
+
+// The settings go out in the report the descriptor numbers and sizes for them.
+TEST(FeatureReport, CarriesTheSettingsInTheDeclaredReport) {
+    const Bytes codes{13, 4, 1, 4, 48};
+    EXPECT_EQ(FeatureReport(codes, ReportLayout{}), (Bytes{0, 13, 4, 1, 4, 48}));
+    const Bytes numbered{0x75, 0x08, 0x85, 0x01, 0x95, 0x20, 0x81, 0x02, 0x85, 0x03, 0x95, 0x08, 0xB1, 0x02};
+    EXPECT_EQ(FeatureReport(codes, ParseReportDescriptor(numbered)), (Bytes{3, 13, 4, 1, 4, 48, 0, 0, 0}));
 }
 
 TEST(FrameReports, SplitsIntoCountedPaddedReportsAndJoinsBack) {

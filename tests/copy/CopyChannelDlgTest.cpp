@@ -94,7 +94,7 @@ protected:
     CDevice& AddDevice(const DeviceSetup& setup) {
         auto device = std::make_unique<CDevice>();
         device->GetCard().Create(IDD_DEVICE_CARD, &m_main);
-        device->Bind();
+        device->Bind(CPoint(200, 40));
         device->GetEditor().SetMachine_Type(setup.model);
         DeviceData& data = *device->GetData();
         std::memcpy(data.Info + offsetof(DeviceInfoBlock, IpAddress), setup.ip.data(), 4);

@@ -1,7 +1,9 @@
 // A processor on a pseudo-terminal: the worker opens the slave by its name
 // ("pts/N"), a thread here serves the master. It answers each probe as its mode
 // says. It keeps a slave descriptor of its own open, so the terminal (and what
-// was written to it) outlives the worker's close, as a real port does.
+// was written to it) outlives the worker's close, as a real port does; that
+// descriptor belongs to the test's own process, which the port's in-use check
+// leaves out.
 #pragma once
 
 #include "Sim_Processor.h"
@@ -32,11 +34,11 @@ public:
     };
 
     CPtyProcessor(const SimProcessor& processor, Mode mode) : m_processor(processor), m_mode(mode) {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) return;
         const std::string slave = ptsname(m_master);
         m_name = slave.substr(std::strlen("/dev/"));
-        m_slave = open(slave.c_str(), O_RDWR | O_NOCTTY);
+        m_slave = open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         termios tio{};
         if (m_slave >= 0 && tcgetattr(m_slave, &tio) == 0) {
             cfmakeraw(&tio);
@@ -46,14 +48,29 @@ public:
     }
 
     ~CPtyProcessor() {
-        m_bStop = true;
-        if (m_thread.joinable()) m_thread.join();
+        Stop();
         if (m_slave >= 0) close(m_slave);
         if (m_master >= 0) close(m_master);
     }
 
     CPtyProcessor(const CPtyProcessor&) = delete;
     CPtyProcessor& operator=(const CPtyProcessor&) = delete;
+
+    // Ends the serving thread; a peer's callback may call into this one, so every
+    // peer of a test is stopped before any is destroyed.
+    void Stop() {
+        m_bStop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    // Whether everything written to the port so far has been read and handled.
+    // Reading the master's state also moves bytes still on their way through the
+    // terminal to it, so a probe the worker has written cannot hide.
+    bool Idle() {
+        std::lock_guard serving(m_serveLock);
+        pollfd fd{m_master, POLLIN, 0};
+        return poll(&fd, 1, 0) == 0;
+    }
 
     // The port's name below /dev.
     const std::string& Name() const { return m_name; }
@@ -85,6 +102,7 @@ private:
             pollfd fd{m_master, POLLIN, 0};
             std::uint8_t buffer[256];
             if (poll(&fd, 1, 10) != 1) continue;
+            std::lock_guard serving(m_serveLock);
             const ssize_t n = read(m_master, buffer, sizeof buffer);
             for (ssize_t i = 0; i < n; ++i) {
                 window.push_back(buffer[i]);
@@ -122,6 +140,7 @@ private:
     }
 
     const SimProcessor m_processor;
+    std::mutex m_serveLock; // held while received bytes are read and answered
     std::mutex m_lock;
     Mode m_mode;
     std::optional<std::vector<std::uint8_t>> m_late;

@@ -58,7 +58,9 @@ public: // the cases' arrangements use it
         rmdir(runtime.c_str());
     }
 
-    static std::uint32_t CountDevices() {
+    // Lists the bridges under the transport's lock, as every caller of the library does.
+    std::uint32_t CountDevices() {
+        std::lock_guard lock(search.PortLock);
         std::uint32_t count = 0;
         char path[1024];
         while (CH9326GetDevicePath(count, path, sizeof path)) ++count;
@@ -87,11 +89,11 @@ public: // the cases' arrangements use it
         return online;
     }
 
-    // Waits until `steps` more steps have begun: a step asks the device table once
-    // per device listed, and once more past the last.
-    bool RunSteps(int steps) {
+    // Starts the worker and waits until it has begun `steps` steps: a step asks
+    // the device table once per device listed, and once more past the last.
+    bool StartAndRunSteps(int steps) {
         const int target = queries + steps * static_cast<int>(CountDevices() + 1);
-        return AdvanceUntil([&] { return queries >= target; });
+        return search.StartSearch() && AdvanceUntil([&] { return queries >= target; });
     }
 
     std::string runtime = "/tmp/vq-usb-XXXXXX";
@@ -166,8 +168,7 @@ TEST_F(SearchUsbTest, BridgesThatDoNotAnswerWholeGiveNoRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         c.Arrange(*this);
-        ASSERT_TRUE(search.StartSearch());
-        ASSERT_TRUE(RunSteps(3));
+        ASSERT_TRUE(StartAndRunSteps(3));
         int probes = 0;
         for (const Responder& r : responders) probes += r.Probes;
         EXPECT_GE(probes, 2 * c.Probes);
@@ -220,9 +221,7 @@ TEST_F(SearchUsbTest, AfterAHandOverNoStepRunsUntilTheHandlerEnablesTheSearch) {
     ASSERT_TRUE(search.StartSearch());
     ASSERT_TRUE(AdvanceUntil([&] { return !sink.Lists.empty(); }));
     const int asked = queries;
-    platform::ClockAdvance(5000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    platform::ClockAdvance(5000);
+    ASSERT_TRUE(AdvanceSleeps(20));
     EXPECT_EQ(queries, asked);
     EXPECT_EQ(bridge.Probes, 1);
     EXPECT_EQ(sink.Lists.size(), 1u);

@@ -1,11 +1,13 @@
 // Serial discovery against processors on pseudo-terminals, on the manual clock.
 #include "PtyProcessor.h"
 #include "SerachPort.h"
+#include "TerminalInUse.h"
 #include "WorkerSupport.h"
 #include "platform/SerialPort.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
@@ -29,7 +31,23 @@ protected:
     }
     void TearDown() override {
         StopWorker();
+        ClearPeers();
         platform::ClockSetManual(false);
+    }
+
+    // Every peer stops serving before any is destroyed: one peer's callback may
+    // call into another.
+    void ClearPeers() {
+        for (const auto& peer : peers) peer->Stop();
+        peers.clear();
+        ports.clear();
+    }
+
+    // The clock moves on only once every peer has handled what reached it.
+    bool AdvanceUntil(const std::function<bool()>& done) {
+        return ::AdvanceUntil(done, [this] {
+            return std::all_of(peers.begin(), peers.end(), [](const auto& peer) { return peer->Idle(); });
+        });
     }
 
     // Stops the worker; false when that does not end within 10 s of real time.
@@ -132,9 +150,25 @@ TEST_F(SerachPortTest, APortWithoutAWholeAnswerInTimeGivesNoRecordAndThePassGoes
         ASSERT_TRUE(StopWorker());
         sink.Kinds.clear();
         sink.Lists.clear();
-        peers.clear();
-        ports.clear();
+        ClearPeers();
     }
+}
+
+// Another program's terminal is not opened at all: its settings, the input it
+// has not read and its far side stay as they were, and the pass goes on.
+TEST_F(SerachPortTest, APortAnotherProcessHoldsOpenIsLeftAsItIs) {
+    CTerminalInUse held; // before the peers, so the child holds none of theirs
+    ASSERT_TRUE(held.Held());
+    {
+        std::lock_guard lock(portsLock);
+        ports.push_back(held.Name());
+    }
+    CPtyProcessor& good = AddPort(2, Mode::Answer);
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(AdvanceUntil([&] { return !sink.Lists.empty(); }));
+    ASSERT_EQ(sink.Lists[0].size(), 1u);
+    ExpectSerialRecord(sink.Lists[0][0], good);
+    EXPECT_EQ(held.Changes(), "");
 }
 
 // The next pass starts from an empty input, so an answer that came too late

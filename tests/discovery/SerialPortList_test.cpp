@@ -62,6 +62,7 @@ class CFakeSources : public SerialPortSources {
 public:
     platform::OsVersion Version{6, 1, true};
     std::optional<unsigned long> VersionError;
+    bool InterfacesWork = true;
     std::optional<unsigned long> SetError;
     std::vector<Interface> Interfaces;
     std::size_t FailEnumAt = SIZE_MAX;
@@ -75,6 +76,7 @@ public:
         version = Version;
         return !VersionError;
     }
+    bool HasDeviceInterfaces() const override { return InterfacesWork; }
     std::unique_ptr<SerialInterfaceSet> OpenInterfaceSet(unsigned long& error) const override {
         if (SetError) {
             error = *SetError;
@@ -115,6 +117,7 @@ void TwoPorts(CFakeSources& sources) {
 
 void OneRegistryPort(CFakeSources& sources) {
     sources.Version = {4, 0, false};
+    sources.InterfacesWork = false;
     sources.Registry.SetValue("Enum\\ACPI\\*PNP0501\\0001", "PORTNAME", "COM1");
 }
 
@@ -163,9 +166,23 @@ TEST(SerialPortListTest, ASystemWithoutPortsGivesAnEmptyList) {
     EXPECT_TRUE(list.empty());
 }
 
-TEST(SerialPortListTest, VersionsBeforeFiveTakeTheFixedListOnTheCurrentFamily) {
+// The kernel's version says nothing of how its ports are listed: a 4.x kernel
+// lists its USB adapters through the device interfaces like any other.
+TEST(SerialPortListTest, DeviceInterfacesAreTakenWheneverTheSystemOffersThem) {
+    for (const platform::OsVersion version : {platform::OsVersion{4, 19, true}, platform::OsVersion{3, 10, false}}) {
+        SCOPED_TRACE(version.Major);
+        CFakeSources sources;
+        sources.Version = version;
+        sources.Interfaces = {{"/sys/a", "Port (ttyUSB0)", "Port", "USB 1-1"}};
+        std::vector<SerialPortInfo> list;
+        ASSERT_EQ(ListError(sources, list), "");
+        ExpectList(list, {{"/sys/a", "", "ttyUSB0", true, "Port"}});
+    }
+}
+
+TEST(SerialPortListTest, WithoutDeviceInterfacesTheCurrentFamilyTakesTheFixedList) {
     CFakeSources sources;
-    sources.Version = {4, 19, true};
+    sources.InterfacesWork = false;
     sources.Interfaces = {{"/sys/a", "Port (ttyUSB0)", "Port", ""}};
     std::vector<SerialPortInfo> list;
     ASSERT_EQ(ListError(sources, list), "");
@@ -184,6 +201,7 @@ TEST(SerialPortListTest, VersionsBeforeFiveTakeTheFixedListOnTheCurrentFamily) {
 TEST(SerialPortListTest, RegistryListsSerialTypesAndUsbPortsAndReplacesRepeatedNames) {
     CFakeSources sources;
     sources.Version = {4, 10, false};
+    sources.InterfacesWork = false;
     platform::MemoryRegistry& registry = sources.Registry;
     registry.SetValue("Enum\\ACPI\\*PNP0501\\0001", "PORTNAME", "COM1");
     registry.SetValue("Enum\\ACPI\\*PNP0501\\0001", "FRIENDLYNAME", "Communications Port (COM1)");
@@ -233,7 +251,12 @@ TEST(SerialPortListTest, FailuresRaiseTheirTextsKeepWhatWasFoundAndReleaseEveryt
              s.Interfaces[1].Path = "/" + std::string(256, 'p');
          },
          "SetupDiGetDeviceInterfaceDetail failed. (err=24)", 1},
-        {"Enum", [](CFakeSources& s) { s.Version = {4, 0, false}; }, "Could not read from HKLM\\Enum", 0},
+        {"Enum",
+         [](CFakeSources& s) {
+             s.Version = {4, 0, false};
+             s.InterfacesWork = false;
+         },
+         "Could not read from HKLM\\Enum", 0},
         {"bus",
          [](CFakeSources& s) {
              OneRegistryPort(s);
@@ -262,7 +285,7 @@ TEST(SerialPortListTest, FailuresRaiseTheirTextsKeepWhatWasFoundAndReleaseEveryt
         EXPECT_EQ(ListError(sources, list), c.Text);
         EXPECT_EQ(list.size(), c.Kept);
         EXPECT_EQ(sources.Registry.GetOpenKeyCount(), 0u);
-        EXPECT_EQ(sources.bSetReleased, sources.Version.Major >= 5 && !sources.VersionError && !sources.SetError);
+        EXPECT_EQ(sources.bSetReleased, sources.InterfacesWork && !sources.VersionError && !sources.SetError);
     }
 }
 

@@ -23,7 +23,8 @@ TEST(NetworkDiscoveryEndToEnd, BroadcastProbeFindsEveryProcessorBehindTheVethPai
 
     std::string output;
     const int status =
-        RunCommand({"ip", "netns", "exec", net.manager, "env", "QT_QPA_PLATFORM=offscreen", UDP_SEARCH_ONCE_PATH}, &output);
+        RunCommand({"ip", "netns", "exec", net.manager, "env", "QT_QPA_PLATFORM=offscreen", UDP_SEARCH_ONCE_PATH, "2"},
+                   &output);
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output, "found 0A0B0C0D0E0F 10.200.1.1 Hall\nfound 0A0B0C0D0E10 10.200.1.7 Stage\n");
 }

@@ -113,6 +113,35 @@ TEST_F(ChannelCopyTest, CopyWithinOneDeviceReachesItsOwnChannels) {
     EXPECT_EQ(Bytes(&block.Inputs[2], sizeof(InputChannel)), Bytes(&block.Inputs[0], sizeof(InputChannel)));
 }
 
+// In A and In B linked in the input link window; a copy into In B reaches In A too,
+// as an edit of In B does, and the panel shows both alike.
+TEST_F(ChannelCopyTest, CopyIntoALinkedChannelReachesItsWholeLinkGroup) {
+    WithNextDialog([](CDialog& dialog) {
+        for (int channel : {0, 1}) {
+            CWnd* list = dialog.GetDlgItem(static_cast<int>(IDC_LINK_GROUP_FIRST) + channel);
+            platform::input::Focus(list);
+            platform::input::Key(list, VK_DOWN);  // group 1
+        }
+        Press(&dialog, IDOK);
+    });
+    ASSERT_EQ(m_target.Show_InPut_Link(), 1);
+    const std::vector<std::uint8_t> inputC = Bytes(&Channels(*m_target.Data()).Inputs[2], sizeof(InputChannel));
+
+    m_request.InSourceChannel = 3;
+    m_request.InTargets[1] = 1;
+    std::fill(std::begin(m_request.InParams), std::end(m_request.InParams), 1);
+    m_target.UpData_Channel_Data(&m_request);
+
+    const ChannelBlock& block = Channels(*m_target.Data());
+    const std::vector<std::uint8_t> copied = Bytes(&Channels(*m_source.Data()).Inputs[3], sizeof(InputChannel));
+    for (int c : {0, 1}) {
+        EXPECT_EQ(Bytes(&block.Inputs[c], sizeof(InputChannel)), copied) << c;
+        EXPECT_EQ(Input(c)->GetDlgItemText(IDC_STRIP_GAIN), Input(1)->GetDlgItemText(IDC_STRIP_GAIN)) << c;
+    }
+    EXPECT_EQ(Bytes(&block.Inputs[2], sizeof(InputChannel)), inputC);
+    EXPECT_EQ((std::vector<int>(block.InputLinks, block.InputLinks + 4)), (std::vector<int>{1, 1, 0, 0}));
+}
+
 TEST_F(ChannelCopyTest, RequestsItCannotVouchForChangeNothing) {
     std::fill(std::begin(m_request.InTargets), std::end(m_request.InTargets), 1);
     std::fill(std::begin(m_request.InParams), std::end(m_request.InParams), 1);

@@ -7,11 +7,41 @@
 #include <fstream>
 #include <iterator>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string Field(const std::uint8_t* field, int width) { return Get_Fixed_String(field, width); }
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// While it lives, no file of this process grows past `bytes`: a write beyond fails
+// as on a full disk (with SIGXFSZ ignored, the write reports EFBIG).
+class CFileSizeLimit {
+public:
+    explicit CFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~CFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    sighandler_t m_oldHandler = SIG_DFL;
+};
 
 TEST_F(KestrelTest, DeviceManagementWritesInfoAndTellsTheCard) {
     MyClass editor;
@@ -60,6 +90,45 @@ TEST_F(KestrelTest, DeviceManagementCancelledOrOutOfRangeChangesNothing) {
     EXPECT_EQ(Field(editor.Data()->Info + 21, 20), "");
     EXPECT_EQ(editor.Data()->Info[61], 0);
     EXPECT_TRUE(Messages().empty());
+}
+
+// Name and location hold 20 bytes of GBK in the processor; a Chinese character
+// takes two. Typing stops at the limit, and a paste keeps what fits whole.
+TEST_F(KestrelTest, DeviceManagementTakesNoMoreThanTheProcessorKeeps) {
+    MyClass editor;
+    Bind(editor);
+    std::string name, location;
+    WithNextDialog([&](CDialog& dialog) {
+        CWnd* nameEdit = dialog.GetDlgItem(IDC_DEV_NAME);
+        Type(&dialog, IDC_DEV_NAME, "Main hall left side");  // 19 bytes
+        platform::input::Type(nameEdit, "中");                 // would make 21
+        platform::input::Type(nameEdit, "XY");                 // X makes 20, Y 21
+        name = nameEdit->GetWindowText();
+
+        CWnd* locationEdit = dialog.GetDlgItem(IDC_DEV_LOCATION);
+        Type(&dialog, IDC_DEV_LOCATION, "Bar");
+        platform::input::Key(locationEdit, VK_HOME);
+        platform::input::SetClipboardText("左右两侧舞台音箱控制");  // 20 bytes before "Bar"
+        platform::input::Key(locationEdit, 'V', MK_CONTROL);
+        location = locationEdit->GetWindowText();
+        Press(&dialog, IDOK);
+    });
+    EXPECT_EQ(editor.Show_Dev_MGT(), 1);
+    EXPECT_EQ(name, "Main hall left sideX");
+    EXPECT_EQ(location, "左右两侧舞台音箱Bar");
+    EXPECT_EQ(Field(editor.Data()->Info + 21, 20), "Main hall left sideX");
+    EXPECT_EQ(Field(editor.Data()->Info + 41, 20), "左右两侧舞台音箱Bar");
+
+    // A whole paste into an empty edit is cut before the character that straddles the end.
+    WithNextDialog([&](CDialog& dialog) {
+        CWnd* nameEdit = dialog.GetDlgItem(IDC_DEV_NAME);
+        Type(&dialog, IDC_DEV_NAME, "A");
+        platform::input::SetClipboardText("一二三四五六七八九十");
+        platform::input::Key(nameEdit, 'V', MK_CONTROL);
+        name = nameEdit->GetWindowText();
+    });
+    editor.Show_Dev_MGT();
+    EXPECT_EQ(name, "A一二三四五六七八九");
 }
 
 TEST_F(KestrelTest, WindowsSpeakChineseInAChineseLocale) {
@@ -254,6 +323,59 @@ TEST_F(PresetTest, DamagedFilesAndLinksOutOfTheFolderAreLeftAlone) {
     EXPECT_EQ(std::vector<std::uint8_t>(editor.Data()->InputNames[0], editor.Data()->ChannelParams + 100), before);
     std::ifstream outside(m_folder / "outside.txt");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(outside)), {}), "keep me");
+}
+
+// A save that fails part-way keeps the preset it would replace whole, and a first
+// save that fails leaves nothing in the folder or the list.
+TEST_F(PresetTest, AFailedSaveKeepsTheOldPresetAndLeavesNoPartialFile) {
+    MyClass editor;
+    Bind(editor);
+    ChannelBlock& block = Channels(*editor.Data());
+    block.Inputs[0].Core.Gain = -60;
+    InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Show"); });
+    const std::string saved = ReadAll("Preset/Show.prs");
+    ASSERT_GT(saved.size(), 1024u);
+
+    block.Inputs[0].Core.Gain = 50;
+    m_answer = IDYES;
+    std::vector<std::string> listed;
+    {
+        const CFileSizeLimit full(1024);
+        InPresets(editor, [&](CDialog& dialog) {
+            Save(dialog, "Show");
+            Save(dialog, "Encore");
+            auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
+            for (int k = 0; k < list->GetCount(); ++k) listed.push_back(list->GetLBText(k));
+        });
+    }
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"This preset exists. Replace it?", "Cannot save the preset.",
+                                                 "Cannot save the preset."}));
+    EXPECT_TRUE(ReadAll("Preset/Show.prs") == saved) << "the old preset changed";
+    EXPECT_EQ(AllFiles(), std::vector<fs::path>{"work/Preset/Show.prs"});
+    EXPECT_EQ(listed, std::vector<std::string>{"Show"});
+
+    InPresets(editor, [&](CDialog& dialog) { Load(dialog, 0); });
+    EXPECT_EQ(block.Inputs[0].Core.Gain, -60);
+}
+
+// A "Preset" folder that is a link to somewhere else is no preset folder: nothing
+// is listed from it, loaded from it or written into it.
+TEST_F(PresetTest, APresetFolderThatIsALinkIsNeverFollowed) {
+    MyClass editor;
+    Bind(editor);
+    InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Planted"); });
+    fs::rename("Preset", m_folder / "elsewhere");
+    fs::create_directory_symlink(m_folder / "elsewhere", "Preset");
+    std::vector<std::string> listed;
+    m_boxes.clear();
+    InPresets(editor, [&](CDialog& dialog) {
+        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
+        for (int k = 0; k < list->GetCount(); ++k) listed.push_back(list->GetLBText(k));
+        Save(dialog, "Show");
+    });
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"Cannot save the preset."});
+    EXPECT_FALSE(fs::exists(m_folder / "elsewhere" / "Show.prs"));
 }
 
 }  // namespace

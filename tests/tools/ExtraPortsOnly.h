@@ -8,6 +8,7 @@
 
 class CExtraPortsOnly : public SerialPortSources {
 public:
+    bool HasDeviceInterfaces() const override { return true; }
     std::unique_ptr<platform::SerialInterfaceSet> OpenInterfaceSet(unsigned long&) const override {
         return std::make_unique<CNoInterfaces>();
     }

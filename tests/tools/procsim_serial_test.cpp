@@ -108,7 +108,7 @@ TEST(ProcsimSerial, EachTerminalAnswersTheProbeWhereverItStandsInTheStream) {
 }
 
 
-// Keeps "path name" of each record of the first serial list handed over.
+// Keeps "path name" of each record of the last serial list handed over.
 class CSerialSink : public CWnd {
 public:
     CSerialSink() { Create("VQSink", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
@@ -118,11 +118,12 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != WM_SEARCH_RESULT || wParam != TransportSerial || !Found.empty()) {
+        if (message != WM_SEARCH_RESULT || wParam != TransportSerial) {
             return CWnd::WindowProc(message, wParam, lParam);
         }
         std::lock_guard lock(Search->PortLock);
         const SearchList& list = Search->GetSearchList();
+        Found.clear();
         for (std::size_t i = 0; i < list.GetCount(); ++i) {
             Found.push_back(list.GetAt(i)->GetSerialPort() + " " + list.GetAt(i)->Info.GetNameText());
         }
@@ -142,8 +143,10 @@ TEST(ProcsimSerial, SerialDiscoveryFindsItsProcessorsThroughTheExtraPortNames) {
     SerachPort search(&sink, [](std::vector<SerialPortInfo>& list) { ListSerialPorts(list, CExtraPortsOnly()); });
     sink.Search = &search;
     ASSERT_TRUE(search.StartSearch());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (sink.Found.empty() && std::chrono::steady_clock::now() < deadline) {
+    // procsim is a process of its own on the real clock: on a loaded machine one
+    // of its answers may miss a pass's 100 ms, so the passes go on until one has both.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sink.Found.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         platform::ProcessPendingEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -1,5 +1,6 @@
 // procsim in network mode, run as a process on loopback.
 #include "FoundDevice.h"
+#include "Processor_Frame.h"
 #include "ProcsimProcess.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +156,13 @@ TEST_F(ProcsimTest, IgnoresJunkOfAnyLengthAndKeepsAnswering) {
         }
         ASSERT_TRUE(client.Send(junk, m_port)) << junk.size();
     }
-    EXPECT_FALSE(client.Receive(300)) << "junk was answered";
+    // A probe with a byte changed may still be a frame, and frames get their
+    // acknowledgement (a bad check byte included); nothing else is answered.
+    while (const auto reply = client.Receive(300)) {
+        Frame ack;
+        ASSERT_EQ(DecodeFrame(*reply, ack), FrameCheck::Whole) << "junk was answered";
+        EXPECT_NE(ack.Command & kReplyFlag, 0);
+    }
     EXPECT_TRUE(m_procsim->Running());
     EXPECT_EQ(ProbeAndCollect(client, m_port, 2).size(), 2u);
 }

@@ -157,17 +157,19 @@ public:
     CUsbSink() { Create("VQSink", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
 
     SearchUsb* Search = nullptr;
-    std::vector<std::string> Found; // "path name" of the first list handed over
+    std::vector<std::string> Found; // "path name" of the last list handed over
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != WM_SEARCH_RESULT || wParam != TransportUsb || !Found.empty()) {
+        if (message != WM_SEARCH_RESULT || wParam != TransportUsb) {
             return CWnd::WindowProc(message, wParam, lParam);
         }
         const SearchList& list = Search->GetSearchList();
+        Found.clear();
         for (std::size_t i = 0; i < list.GetCount(); ++i) {
             Found.push_back(list.GetAt(i)->GetUsbPath() + " " + list.GetAt(i)->Info.GetNameText());
         }
+        Search->SearchEnabled = true;
         return 1;
     }
 };
@@ -179,8 +181,10 @@ TEST_F(ProcsimUsb, UsbDiscoveryFindsTheServedProcessors) {
     SearchUsb search(&sink, {});
     sink.Search = &search;
     ASSERT_TRUE(search.StartSearch());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (sink.Found.empty() && std::chrono::steady_clock::now() < deadline) {
+    // procsim is a process of its own on the real clock: on a loaded machine one
+    // of its answers may miss a step's 150 ms, so the steps go on until one has both.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sink.Found.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         platform::ProcessPendingEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

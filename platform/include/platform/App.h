@@ -3,6 +3,7 @@
 
 #include "platform/Wnd.h"
 
+#include <functional>
 #include <string>
 
 class CWinApp {
@@ -48,6 +49,16 @@ int RunMessageLoop();
 void PostQuitMessage(int exitCode);
 
 // Shows a message box (or hands it to the test's hook) and answers the button chosen.
+// The box is the layer's own dialog: its icon is the layer's and its buttons speak the
+// program's language.
 int ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type);
+
+enum class UiLanguage { English, Chinese };
+
+// Tells the layer how to learn the program's interface language. The layer asks anew
+// each time it shows texts of its own (the buttons of message boxes), so a program
+// whose language can change answers with the current one. Without a source: English.
+void SetUiLanguageSource(std::function<UiLanguage()> source);
+UiLanguage GetUiLanguage();
 
 }  // namespace platform

@@ -27,4 +27,9 @@ void ClockSetManual(bool manual);
 bool ClockIsManual();
 void ClockAdvance(std::uint32_t ms);
 
+// Manual mode: waits, at most timeoutMs of real time, until a thread sleeps on the
+// clock for a time still ahead. True with the earliest such time: a test then moves
+// the clock only while the worker waits on it, never by real time.
+bool ClockWaitForSleeper(std::uint32_t timeoutMs, std::uint64_t& wakeTime);
+
 }  // namespace platform

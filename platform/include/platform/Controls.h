@@ -32,6 +32,8 @@ public:
     void SetSel(int start, int end, BOOL noScroll = FALSE);
     void GetSel(int& start, int& end) const;
     void ReplaceSel(const std::string& text);
+    // The most the user can enter, in bytes of GBK as the texts are stored (a
+    // Chinese character takes two); 0 is the largest limit.
     void SetLimitText(UINT max);
     BOOL SetReadOnly(BOOL readOnly = TRUE);
     // Whether the user changed the text since it was last set (setting it clears the flag).

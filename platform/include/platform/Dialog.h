@@ -37,6 +37,8 @@ public:
     BOOL Create(UINT templateId, CWnd* parent = nullptr);
     // Modeless from an in-memory template.
     BOOL CreateIndirect(const platform::DialogTemplate& dlgTemplate, CWnd* parent = nullptr);
+    // Makes DoModal run from an in-memory template, which must outlive the run.
+    void InitModalIndirect(const platform::DialogTemplate& dlgTemplate, CWnd* parent = nullptr);
     void EndDialog(int result);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     BOOL IsModal() const { return m_bModal; }
@@ -63,6 +65,7 @@ private:
     BOOL CreateFromTemplate(const platform::DialogTemplate& dlgTemplate, CWnd* parent);
     CWnd* NextTabStop() const;
     UINT m_nIDTemplate = 0;
+    const platform::DialogTemplate* m_pModalTemplate = nullptr;
     CWnd* m_pParentWnd = nullptr;
     bool m_bModal = false;
     int m_nModalResult = -1;

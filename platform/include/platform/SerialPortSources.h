@@ -40,6 +40,11 @@ public:
     virtual bool GetProperty(std::size_t index, Property property, std::string& value) = 0;
 };
 
+// Whether the system can be asked for its serial device interfaces: libudev
+// gives a context and an enumeration (it does not in a container without
+// /sys, say).
+bool SerialInterfacesAvailable();
+
 // The system's serial device interfaces: nullptr, with the error code, when the
 // system cannot be asked. On Linux these are the tty devices with a parent
 // device: the friendly name is "model (name)" for the port /dev/name, the

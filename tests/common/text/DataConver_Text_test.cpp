@@ -81,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "B",
                  "A\uFFFDB"},
         ReadCase{"LeadByteBeforeSpace", "\x81 X", "\uFFFD X"},
-        ReadCase{"LeadByteCutByWidth", "AB\x81", "AB\uFFFD"}),
+        ReadCase{"LeadByteCutByWidth", "AB\x81", "AB\uFFFD"},
+        // Inside the text, control characters never reach a label raw.
+        ReadCase{"InnerControlsShowAsReplacement", "Ha\rl\nl\tA\x1B\x7F" + std::string(10, ' '),
+                 "Ha\uFFFDl\uFFFDl\uFFFDA\uFFFD\uFFFD"},
+        ReadCase{"LeadByteBeforeControl", "\x81\x1B" "X", "\uFFFD\uFFFDX"},
+        ReadCase{"ChineseBesideControl", "\xD6\xD0\x01\xCE\xC4", "中\uFFFD文"}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(Get_Fixed_String, ReadsNoMoreThanWidth) {
@@ -177,6 +182,33 @@ TEST(Set_Fixed_String, RandomTextsStayInsideTheFieldAndWhole) {
         ASSERT_TRUE(buffer.GuardIntactFrom(static_cast<std::size_t>(width))) << text << " in " << width;
         EXPECT_EQ(Get_Fixed_String(buffer.Field(), width).find("\uFFFD"), std::string::npos) << text;
     }
+}
+
+class GetDigitStringTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(GetDigitStringTest, ReadsDigitValuesAsCharacters) {
+    const std::string& field = GetParam().field;
+    EXPECT_EQ(Get_Digit_String(reinterpret_cast<const unsigned char*>(field.data()), static_cast<int>(field.size())),
+              GetParam().expected);
+}
+
+// A byte of 0xD0 turns into NUL and ends the text; 0xF0 turns into a space.
+INSTANTIATE_TEST_SUITE_P(Fields, GetDigitStringTest,
+                         testing::Values(ReadCase{"OneNineTwo", std::string("\x01\x09\x02", 3), "192"},
+                                         ReadCase{"Zeros", std::string(4, '\0'), "0000"},
+                                         ReadCase{"EndsAtWhatBecomesNul", std::string("\x01\xD0\x02", 3), "1"},
+                                         ReadCase{"SpacesAroundTrimmed", std::string("\xF0\x05\xF0\x07\xF0", 5), "5 7"},
+                                         ReadCase{"Empty", std::string(), ""}),
+                         [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST(Set_Digit_String, StoresTheCharactersAsTheyAreThenSpaces) {
+    FieldBuffer buffer;
+    Set_Digit_String(buffer.Field(), 6, "192");
+    EXPECT_EQ(buffer.Bytes(6), "192   ");
+    EXPECT_TRUE(buffer.GuardIntactFrom(6));
+    Set_Digit_String(buffer.Field(), 0, "1");
+    Set_Digit_String(buffer.Field(), 2, "12345");
+    EXPECT_EQ(buffer.Bytes(6), "12" "2   ");
 }
 
 TEST(FixedString, RoundTripsThroughField) {

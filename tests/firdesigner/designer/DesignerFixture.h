@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 class DesignerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,8 +27,11 @@ protected:
         platform::RegisterResources(&QuillonResources());
         Gdiplus::GdiplusStartupInput input;
         Gdiplus::GdiplusStartup(&token, &input, nullptr);
+        // One folder per process and test: another run of the same test (another
+        // checkout's, at the same time) must not share it.
         folder = std::filesystem::temp_directory_path() /
-                 ("quillon-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("quillon-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         previous = std::filesystem::current_path();

@@ -1,5 +1,6 @@
 // The designer window driven through real input.
 #include "DesignerFixture.h"
+#include "Quillon.h"
 
 #include "platform/Controls.h"
 #include "platform/Menu.h"
@@ -10,7 +11,7 @@ namespace {
 
 CComboBox* List(CQuillonDlg& dlg, UINT id) { return static_cast<CComboBox*>(dlg.GetDlgItem(static_cast<int>(id))); }
 
-void Press(CQuillonDlg& dlg, UINT id) {
+void Press(CWnd& dlg, UINT id) {
     CWnd* button = dlg.GetDlgItem(static_cast<int>(id));
     CRect r;
     button->GetClientRect(&r);
@@ -118,6 +119,66 @@ TEST_F(DesignerTest, TextThatIsNotANumberKeepsThePreviousValue) {
     EXPECT_EQ(FileLines(), ExpectedLines(512, HighPass, 2000, 200, 1, 21));
 }
 
+TEST_F(DesignerTest, RefusedEditGetsTheFocusBackWithItsWholeTextSelected) {
+    for (const char* text : {"30000", "abc"}) {
+        boxes.clear();
+        Run([&](CQuillonDlg& dlg) {
+            auto* edit = static_cast<CEdit*>(dlg.GetDlgItem(IDC_LOWER_EDGE));
+            Enter(dlg, IDC_LOWER_EDGE, text);
+            input::Key(edit, VK_RETURN);
+            ASSERT_EQ(boxes.size(), 1u) << text;
+            EXPECT_EQ(CWnd::GetFocus(), edit) << text;
+            int start = -1, end = -1;
+            edit->GetSel(start, end);
+            EXPECT_EQ(start, 0) << text;
+            EXPECT_EQ(end, static_cast<int>(std::string(text).size())) << text;
+            input::Type(edit, "7");
+            EXPECT_EQ(edit->GetWindowText(), "7") << text;
+        });
+    }
+}
+
+TEST_F(DesignerTest, BadTextInAnEditThatGetsDisabledBlocksNoLaterChange) {
+    Run([&](CQuillonDlg& dlg) {
+        Press(dlg, IDC_BAND_PASS);
+        Enter(dlg, IDC_UPPER_EDGE, "abc");
+        input::Key(dlg.GetDlgItem(IDC_UPPER_EDGE), VK_RETURN);
+        ASSERT_EQ(boxes, std::vector<std::string>{"请键入一个整数。"});
+        Press(dlg, IDC_LOW_PASS);
+        EXPECT_FALSE(Enabled(dlg, IDC_UPPER_EDGE));
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_UPPER_EDGE), "200");
+        const std::size_t shown = boxes.size();
+
+        Enter(dlg, IDC_LOWER_EDGE, "3000");
+        input::Key(dlg.GetDlgItem(IDC_LOWER_EDGE), VK_RETURN);
+        EXPECT_EQ(boxes.size(), shown);
+        EXPECT_EQ(dlg.m_nLowerEdge, 3000);
+        EXPECT_EQ(FileLines(), ExpectedLines(512, LowPass, 3000, 200, 1, 21));
+
+        Press(dlg, IDC_BAND_PASS);  // enabled again, it brings back the valid value
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_UPPER_EDGE), "200");
+    });
+}
+
+TEST_F(DesignerTest, WheelOverAListWithoutTheFocusChangesNothing) {
+    Run([&](CQuillonDlg& dlg) {
+        input::Focus(dlg.GetDlgItem(IDC_LOWER_EDGE));
+        const auto before = FileLines();
+        for (UINT id : {IDC_WINDOW_TYPE, IDC_TAP_COUNT}) {
+            for (int delta : {-120, 120, -120}) input::Wheel(List(dlg, id), CPoint(5, 5), delta);
+        }
+        EXPECT_EQ(List(dlg, IDC_WINDOW_TYPE)->GetCurSel(), 0);
+        EXPECT_EQ(List(dlg, IDC_TAP_COUNT)->GetCurSel(), 8);
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_TAP_LABEL), "阶数512");
+        EXPECT_EQ(FileLines(), before);
+
+        input::Focus(List(dlg, IDC_WINDOW_TYPE));
+        input::Wheel(List(dlg, IDC_WINDOW_TYPE), CPoint(5, 5), -120);
+        EXPECT_EQ(List(dlg, IDC_WINDOW_TYPE)->GetCurSel(), 1);
+        EXPECT_EQ(FileLines(), ExpectedLines(512, LowPass, 1000, 200, 2, 21));
+    });
+}
+
 TEST_F(DesignerTest, EnterAndEscapeCommitTheEditAndKeepTheWindowOpen) {
     for (UINT key : {VK_RETURN, VK_ESCAPE}) {
         Run([&](CQuillonDlg& dlg) {
@@ -162,6 +223,26 @@ TEST_F(DesignerTest, UnwritableFileIsReportedOncePerRunOfFailures) {
         Press(dlg, IDC_HIGH_PASS);
         EXPECT_EQ(boxes.size(), 2u);
     });
+}
+
+// The program's message boxes are the layer's, in Chinese whatever the locale.
+TEST_F(DesignerTest, MessageBoxesSpeakChinese) {
+    const CQuillonApp app;
+    SetMessageBoxHandler(nullptr);
+    std::filesystem::create_directory("fir-b.txt.tmp");  // the first write fails
+    std::string shown;
+    CQuillonDlg dlg;
+    SetModalHandler([&](CDialog& d) {
+        if (&d == &dlg) {
+            dlg.EndDialog(IDCANCEL);
+            return;
+        }
+        shown = d.GetDlgItemText(IDOK);
+        EXPECT_NE(d.GetDlgItem(20), nullptr) << "the warning icon";
+        Press(d, IDOK);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(shown, "确定");
 }
 
 }  // namespace

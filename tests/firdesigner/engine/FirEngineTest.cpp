@@ -386,6 +386,39 @@ TEST_F(CoefficientFileTest, DefaultPathIsFirBInTheCurrentFolder) {
     EXPECT_EQ(fs::file_size(m_dir / "fir-b.txt"), 512u * 23u);
 }
 
+// Whatever stands at the temporary name is replaced, never written through: a link
+// placed there (to a file, or dangling) or a leftover of a write cut short.
+TEST_F(CoefficientFileTest, EntryAtTheTemporaryNameIsReplacedNotFollowed) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& temp, const fs::path& target)> prepare;
+    } cases[] = {
+        {"link to a file",
+         [](const fs::path& temp, const fs::path& target) {
+             WriteText(target, "keep");
+             fs::create_symlink(target, temp);
+         }},
+        {"dangling link", [](const fs::path& temp, const fs::path& target) { fs::create_symlink(target, temp); }},
+        {"leftover file", [](const fs::path& temp, const fs::path&) { WriteText(temp, "cut sh"); }},
+    };
+    Design(512, PassThrough, 1000.0, 200.0, WindowRect);
+    for (const auto& c : cases) {
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        const fs::path target = m_dir / "elsewhere.txt";
+        c.prepare(m_dir / "fir-b.txt.tmp", target);
+        const bool targetExisted = fs::exists(target);
+        const std::string before = Read(target);
+
+        EXPECT_TRUE(WriteCoefficientFile(CoefficientBuffer, m_dir / "fir-b.txt")) << c.what;
+        EXPECT_EQ(fs::exists(target), targetExisted) << c.what;
+        EXPECT_EQ(Read(target), before) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_dir / "fir-b.txt"))) << c.what;
+        EXPECT_EQ(fs::file_size(m_dir / "fir-b.txt"), 512u * 23u) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_dir / "fir-b.txt.tmp"))) << c.what;
+    }
+}
+
 TEST_F(CoefficientFileTest, FailureReturnsFalseAndLeavesTheOldFile) {
     // Each case prepares the folder and returns the path to write.
     const struct {

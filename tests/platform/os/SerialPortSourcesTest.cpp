@@ -25,6 +25,7 @@ std::set<std::string> TtysWithParent() {
 }
 
 TEST(SerialPortSourcesTest, InterfacesAreTheTtysWithAParentNamedByTheirNode) {
+    EXPECT_TRUE(platform::SerialInterfacesAvailable());
     unsigned long error = 0;
     const auto set = platform::OpenSerialInterfaceSet(error);
     ASSERT_TRUE(set) << error;

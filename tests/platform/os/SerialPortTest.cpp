@@ -1,5 +1,6 @@
 // Serial ports, played by pseudo-terminal pairs.
 #include "platform/SerialPort.h"
+#include "TerminalInUse.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,16 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -122,6 +130,127 @@ TEST(SerialPortTest, CloseEndsTheExclusiveModeOfATerminalThatStaysOpen) {
     ASSERT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0);
     close(other);
+}
+
+TEST(SerialPortTest, CloseGivesThePortItsOwnSettingsBack) {
+    PtyPair pty;
+    const int own = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(own, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(own, &before), 0);
+    before.c_lflag |= ICANON | ECHO;
+    cfsetospeed(&before, B9600);
+    cfsetispeed(&before, B9600);
+    ASSERT_EQ(tcsetattr(own, TCSANOW, &before), 0);
+    ASSERT_EQ(tcgetattr(own, &before), 0);
+
+    platform::SerialPort port;
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    termios now{};
+    ASSERT_EQ(tcgetattr(own, &now), 0);
+    EXPECT_EQ(cfgetospeed(&now), B115200);
+    port.Close();
+    ASSERT_EQ(tcgetattr(own, &now), 0);
+    EXPECT_EQ(cfgetospeed(&now), B9600);
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_EQ(now.c_iflag, before.c_iflag);
+    EXPECT_EQ(now.c_oflag, before.c_oflag);
+    EXPECT_EQ(now.c_cflag, before.c_cflag);
+    close(own);
+}
+
+// Opening is not exclusive on Linux: a port another process has open is not
+// opened at all, so its settings, its unread input and its far side stay as they
+// were. Once that process lets go, the port opens.
+TEST(SerialPortTest, APortAnotherProcessHoldsOpenIsLeftAlone) {
+    CTerminalInUse held;
+    ASSERT_TRUE(held.Held());
+    platform::SerialPort port;
+    EXPECT_FALSE(port.Open(held.Path()));
+    EXPECT_EQ(held.Changes(), "");
+    held.Release();
+    EXPECT_TRUE(port.Open(held.Path()));
+}
+
+// Lock files in a folder of the test's own, named as the usual serial programs name them.
+class SerialPortLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        ASSERT_FALSE(pty.SlavePath().empty());
+        lockFile = folder + "/LCK.." + pty.SlavePath().substr(std::strlen("/dev/"));
+        std::replace(lockFile.begin() + static_cast<std::ptrdiff_t>(folder.size()) + 1, lockFile.end(), '/', '_');
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    static std::string PidText(pid_t pid) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(pid));
+        return text;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // A process id that no process has any more.
+    static pid_t EndedPid() {
+        const pid_t child = fork();
+        if (child == 0) _exit(0);
+        waitpid(child, nullptr, 0);
+        return child;
+    }
+
+    std::string folder = "/tmp/vq-lock-XXXXXX";
+    PtyPair pty;
+    std::string lockFile;
+};
+
+TEST_F(SerialPortLockTest, AnOpenPortCarriesOurLockFileUntilItCloses) {
+    platform::SerialPort port({"/no/such/folder", folder});
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    EXPECT_EQ(Read(lockFile), PidText(getpid()));
+    platform::SerialPort second({folder});
+    EXPECT_FALSE(second.Open(pty.SlavePath())) << "the lock is held by a living process: this one";
+    port.Close();
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no temporary file is left behind";
+}
+
+TEST_F(SerialPortLockTest, ALivingOwnersLockKeepsThePortClosedAndAStaleOneCountsAsNone) {
+    const pid_t ended = EndedPid();
+    const auto binary = [](std::int32_t pid) { return std::string(reinterpret_cast<const char*>(&pid), sizeof pid); };
+    struct Case {
+        const char* Name;
+        std::string Text;
+        bool Opens;
+    };
+    const Case cases[] = {
+        {"living owner", PidText(1), false},
+        {"living owner, binary", binary(1), false},
+        {"content not understood", "busy", false},
+        {"empty, being written", "", false},
+        {"ended owner", PidText(ended), true},
+        {"ended owner, binary", binary(ended), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write(lockFile, c.Text);
+        platform::SerialPort port({folder});
+        EXPECT_EQ(port.Open(pty.SlavePath()), c.Opens);
+        EXPECT_EQ(Read(lockFile), c.Opens ? PidText(getpid()) : c.Text);
+        port.Close();
+        EXPECT_EQ(std::filesystem::exists(lockFile), !c.Opens);
+        std::filesystem::remove(lockFile);
+    }
+}
+
+// Where no lock folder takes a file, the exclusive open alone guards the port.
+TEST_F(SerialPortLockTest, WithoutAWritableLockFolderThePortStillOpens) {
+    platform::SerialPort port({"/no/such/folder"});
+    EXPECT_TRUE(port.Open(pty.SlavePath()));
 }
 
 TEST(SerialPortTest, RefusesWhatIsNoTerminalAndFailsWhenClosed) {

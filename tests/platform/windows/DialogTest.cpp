@@ -200,6 +200,25 @@ TEST_F(Dialogs, ListNotifiesUserChoiceButNotProgramChanges) {
     });
 }
 
+TEST_F(Dialogs, ListTakesTheWheelOnlyWhileItHasTheFocus) {
+    TestDialog dlg;
+    RunModal(dlg, [&] {
+        auto* list = static_cast<CComboBox*>(dlg.GetDlgItem(kList));
+        list->SetCurSel(1);
+        input::Focus(dlg.GetDlgItem(kEdit));
+        dlg.commands.clear();
+        for (int delta : {-120, 120, -120}) input::Wheel(list, CPoint(5, 5), delta);
+        EXPECT_EQ(list->GetCurSel(), 1);
+        EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(kEdit));
+        EXPECT_TRUE(dlg.commands.empty());
+
+        input::Focus(list);
+        input::Wheel(list, CPoint(5, 5), -120);
+        EXPECT_EQ(list->GetCurSel(), 2);
+        EXPECT_EQ(std::count(dlg.commands.begin(), dlg.commands.end(), std::make_pair(kList, CBN_SELCHANGE)), 1);
+    });
+}
+
 TEST_F(Dialogs, SystemMenuOpensOnRightClickAndSendsTheChosenCommand) {
     TestDialog dlg;
     std::vector<std::string> offered;

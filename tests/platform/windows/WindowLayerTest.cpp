@@ -235,3 +235,40 @@ TEST_F(WindowLayer, NewStaticTextIsNotDrawnOverTheOldOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows in which a check box's caption leaves ink, beside its box.
+int InkRows(CButton& box) {
+    CRect r;
+    box.GetClientRect(&r);
+    int rows = 0;
+    for (int y = 0; y < r.Height(); ++y) {
+        for (int x = 30; x < r.Width(); ++x) {
+            const COLORREF c = input::Pixel(&box, x, y);
+            if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// A standard control's caption is drawn in the font the control was given.
+TEST_F(WindowLayer, CheckBoxCaptionIsDrawnInItsOwnFont) {
+    CFont small, large;
+    small.CreatePointFont(60, "Arial");
+    large.CreatePointFont(240, "Arial");
+    CButton a, b;
+    a.Create("HHHH", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 60, 200, 100), &top, 50);
+    b.Create("HHHH", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 110, 200, 150), &top, 51);
+    a.SetFont(&small);
+    b.SetFont(&large);
+    const int smallRows = InkRows(a);
+    const int largeRows = InkRows(b);
+    EXPECT_GT(smallRows, 3);
+    EXPECT_GT(largeRows, 3 * smallRows);
+}
+
+}  // namespace

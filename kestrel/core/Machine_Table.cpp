@@ -4,11 +4,11 @@
 
 namespace {
 
-// "4X8" and "4X8FIR": inputs before the X, outputs after it.
+// "4X8" and "4X8FIR": inputs before the X, outputs after it, FIR filters when the name says so.
 constexpr std::uint8_t Digit(char c) { return static_cast<std::uint8_t>(c - '0'); }
 
 constexpr MachineModel Grid(std::uint8_t code, const char* chinese, const char* english) {
-    return {code, chinese, english, Digit(english[0]), Digit(english[2])};
+    return {code, chinese, english, Digit(english[0]), Digit(english[2]), english[3] == 'F'};
 }
 
 constexpr MachineModel kModels[] = {
@@ -23,7 +23,7 @@ constexpr MachineModel kModels[] = {
     Grid(4, "2进6出", "2X6"),
     Grid(3, "2进4出", "2X4"),
     // The speech enhancer cleans two microphone inputs into one output.
-    {15, "语音降噪器", "AI SPEECH ENHANCER", 2, 1},
+    {15, "语音降噪器", "AI SPEECH ENHANCER", 2, 1, false},
     Grid(18, "8进8出(FIR)", "8X8FIR"),
     Grid(17, "4进8出(FIR)", "4X8FIR"),
     Grid(25, "4进6出(FIR)", "4X6FIR"),
@@ -46,3 +46,5 @@ const MachineModel* FindMachineModel(unsigned code) {
     }
     return nullptr;
 }
+
+std::span<const MachineModel> MachineModels() { return kModels; }

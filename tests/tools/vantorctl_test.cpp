@@ -1,0 +1,292 @@
+// vantorctl run as a process against procsim on every transport, and on
+// settings files offline.
+#include "NetnsPair.h"
+#include "ProcsimProcess.h"
+#include "Settings_Json.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kHall = "id=0A0B0C0D0E0F,model=19,ip=127.0.0.1,name=Hall";
+
+struct Outcome {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs a command to its end with its standard output and error on pipes.
+Outcome Run(std::vector<std::string> args) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    Outcome outcome;
+    for (const auto& [fd, text] : {std::pair{out[0], &outcome.Out}, std::pair{err[0], &outcome.Err}}) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text->append(buffer, static_cast<std::size_t>(n));
+        close(fd);
+    }
+    int status = 0;
+    if (started && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.Status = WEXITSTATUS(status);
+    return outcome;
+}
+
+Outcome Ctl(std::vector<std::string> args) {
+    args.insert(args.begin(), VANTORCTL_PATH);
+    return Run(std::move(args));
+}
+
+class VantorctlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() / ("vantorctl-" + std::to_string(getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder / "state");
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    std::string File(const char* name) const { return (m_folder / name).string(); }
+    std::string State() const { return (m_folder / "state").string(); }
+
+    fs::path m_folder;
+};
+
+TEST_F(VantorctlTest, EditsASettingsFileOfflineAndExitsWithTheRightStatus) {
+    const Outcome fresh = Ctl({"new", "19"});
+    ASSERT_EQ(fresh.Status, 0) << fresh.Err;
+    std::ofstream(File("hall.json")) << fresh.Out;
+    std::ofstream(File("newer.json")) << R"({"format": "kestrel-settings", "version": 2, "model": 19})";
+    std::ofstream(File("other.json")) << Ctl({"new", "8X8"}).Out;
+    const std::string hall = File("hall.json");
+    const struct {
+        std::vector<std::string> Args;
+        int Status;
+        const char* Says;  // start of standard output, or a part of the error line
+    } cases[] = {
+        {{"get", hall, "in1.gain"}, 0, "0"},
+        {{"set", hall, "in1.gain", "-3.5"}, 0, ""},
+        {{"get", hall, "in1.gain"}, 0, "-3.5"},
+        {{"set", hall, "out2.lpf.type", "LR_24"}, 0, ""},
+        {{"get", hall, "out2.lpf.type"}, 0, "LR_24"},
+        {{"set", hall, "name", "大厅"}, 0, ""},
+        {{"get", hall, "name"}, 0, "大厅"},
+        {{"get", hall, "out4.fir.order"}, 0, "512"},
+        {{"set", hall, "in1.gain", "13"}, 2, "in1.gain: 13 is outside -60 to 12 dB"},
+        {{"set", hall, "in1.mute", "yes"}, 2, "in1.mute"},
+        {{"get", hall, "in3.gain"}, 2, "no parameter in3.gain on the 2X4FIR"},
+        {{"get", hall, "in1.gian"}, 2, "no parameter in1.gian"},
+        {{"get", File("missing.json"), "in1.gain"}, 1, "cannot read"},
+        {{"get", File("newer.json"), "in1.gain"}, 1, "newer than this program reads"},
+        {{"load", hall, File("other.json")}, 1, "for the 8X8, not the 2X4FIR"},
+        {{"get", "tcp:10.0.0.1", "in1.gain"}, 2, "not a target"},
+        {{"get", "udp:10.0.0.256", "in1.gain"}, 2, "not a target"},
+        {{"get", "udp:255.255.255.255", "in1.gain"}, 2, "not a target"},
+        {{"get", "serial:../etc/passwd", "in1.gain"}, 2, "not a target"},
+        {{"get", "udp:10.0.0.1#0A0B", "in1.gain"}, 2, "12 hexadecimal digits"},
+        {{"new", "99"}, 2, "no model 99"},
+        {{"get", hall}, 2, "PATH"},
+        {{"frobnicate"}, 2, ""},
+        {{}, 2, ""},
+        {{"--version"}, 0, "vantorctl 1.0"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Ctl(c.Args);
+        const std::string what = testing::PrintToString(c.Args);
+        EXPECT_EQ(outcome.Status, c.Status) << what << ": " << outcome.Err;
+        if (c.Status == 0) {
+            EXPECT_EQ(outcome.Out.rfind(c.Says, 0), 0u) << what << ": " << outcome.Out;
+        } else {
+            EXPECT_NE(outcome.Err.find(c.Says), std::string::npos) << what << ": " << outcome.Err;
+            EXPECT_EQ(std::count(outcome.Err.begin(), outcome.Err.end(), '\n'), 1) << what << ": one line";
+        }
+    }
+    ProcessorSettings read;
+    std::string error;
+    ASSERT_TRUE(ReadSettingsFile(hall, read, error)) << error;
+    EXPECT_EQ(ValueText(*FindSetting("in1.gain"), read.Image), "-3.5");
+}
+
+TEST_F(VantorctlTest, AProcessorThatDoesNotAnswerIsAFailure) {
+    const Outcome outcome = Ctl({"get", "udp:127.0.0.1", "in1.gain"});
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Err, "vantorctl: udp:127.0.0.1: no processor answers\n");
+}
+
+// The transports: how procsim is started and how its ready line names the target.
+struct Transport {
+    const char* Name;
+    std::vector<std::string> Mode;
+    std::string (*TargetOf)(const std::string& readyLine);
+};
+
+const Transport kTransports[] = {
+    {"udp", {"--bind", "127.0.0.1"}, [](const std::string&) { return std::string("udp:127.0.0.1"); }},
+    {"serial", {"--serial"},
+     [](const std::string& line) { return "serial:" + line.substr(std::string("procsim: serial /dev/").size()); }},
+    {"usb", {"--usb"}, [](const std::string& line) { return "usb:" + line.substr(std::string("procsim: usb ").size()); }},
+};
+
+void PrintTo(const Transport& transport, std::ostream* os) { *os << transport.Name; }
+
+class VantorctlTransport : public VantorctlTest, public ::testing::WithParamInterface<Transport> {
+protected:
+    // procsim with the state folder; the target that reaches it.
+    std::string Start(std::optional<CProcsim>& procsim) {
+        std::vector<std::string> args = GetParam().Mode;
+        args.insert(args.end(), {"--state", State(), "--device", kHall});
+        procsim.emplace(args);
+        const std::string line = procsim->ReadLine();
+        EXPECT_EQ(line.rfind("procsim: ", 0), 0u) << line;
+        return GetParam().TargetOf(line) + "#0A0B0C0D0E0F";
+    }
+};
+
+TEST_P(VantorctlTransport, SetReadBackRestartWithStateAndReadAgain) {
+    std::optional<CProcsim> procsim;
+    std::string target = Start(procsim);
+    for (const auto& [path, value] : {std::pair{"in1.gain", "-3.5"}, {"name", "Foyer"}, {"out3.peq2.q", "2.5"},
+                                      {"out1.mix.in2.on", "1"}, {"card.level", "-6"}}) {
+        const Outcome set = Ctl({"set", target, path, value});
+        ASSERT_EQ(set.Status, 0) << path << ": " << set.Err;
+        EXPECT_EQ(Ctl({"get", target, path}).Out, std::string(value) + "\n") << path;
+    }
+    const Outcome refused = Ctl({"set", target, "in1.gain", "99"});
+    EXPECT_EQ(refused.Status, 2);
+
+    EXPECT_EQ(procsim->Stop(SIGTERM), 0);
+    target = Start(procsim);
+    EXPECT_EQ(Ctl({"get", target, "in1.gain"}).Out, "-3.5\n");
+    EXPECT_EQ(Ctl({"get", target, "out3.peq2.q"}).Out, "2.5\n");
+    const Outcome dump = Ctl({"dump", target});
+    ASSERT_EQ(dump.Status, 0) << dump.Err;
+    const SettingsJson settings = SettingsJson::parse(dump.Out);
+    EXPECT_EQ(settings["name"], "Foyer");
+    EXPECT_EQ(settings["card"]["level"], -6);
+    EXPECT_EQ(settings["out1"]["mix"]["in2"]["on"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, VantorctlTransport, ::testing::ValuesIn(kTransports),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(VantorctlTest, EveryWriteLandsWhenTheProcessorLosesAThirdOfWhatItReceives) {
+    // A file that changes something in every channel and module.
+    ProcessorSettings wanted = DefaultSettings(*FindMachineModel(19));
+    for (const Setting& s : AllSettings()) {
+        if (s.Row->Form == SettingForm::Number && HasSetting(s, *wanted.Model) && s.Row->Max > s.Row->Min) {
+            WriteRaw(s, wanted.Space(s.Row->Space), s.Row->Max);
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(WriteSettingsFile(File("wanted.json"), wanted, error)) << error;
+
+    CProcsim procsim({"--bind", "127.0.0.1", "--loss", "30", "--device", kHall});
+    ASSERT_EQ(procsim.ReadLine(), "procsim: listening on 127.0.0.1:8234");
+    const Outcome load = Ctl({"load", "udp:127.0.0.1", File("wanted.json")});
+    ASSERT_EQ(load.Status, 0) << load.Err;
+    const Outcome dump = Ctl({"dump", "udp:127.0.0.1"});
+    ASSERT_EQ(dump.Status, 0) << dump.Err;
+    SettingsJson expected = SettingsToJson(wanted);
+    SettingsJson got = SettingsJson::parse(dump.Out);
+    EXPECT_EQ(got, expected) << SettingsJson::diff(nlohmann::json(got), nlohmann::json(expected)).dump();
+}
+
+// A namespace joined to the test's own by a veth pair: the test's side is
+// 10.201.1.1/24, where procsim listens, the other 10.201.1.2/24, where vantorctl
+// runs. Made by the test and removed afterwards; needs root.
+class CPeerNamespace {
+public:
+    CPeerNamespace() : m_name("vq-ctl-" + std::to_string(getpid())) {
+        const std::string a = "vqc" + std::to_string(getpid()), b = "vqd" + std::to_string(getpid());
+        const std::vector<std::vector<std::string>> steps{
+            {"ip", "netns", "add", m_name},
+            {"ip", "link", "add", a, "type", "veth", "peer", "name", b, "netns", m_name},
+            {"ip", "addr", "add", "10.201.1.1/24", "dev", a},
+            {"ip", "link", "set", a, "up"},
+            {"ip", "-n", m_name, "addr", "add", "10.201.1.2/24", "dev", b},
+            {"ip", "-n", m_name, "link", "set", b, "up"},
+            {"ip", "-n", m_name, "link", "set", "lo", "up"},
+        };
+        for (const auto& step : steps) {
+            if (netns::RunCommand(step) != 0) return;
+        }
+        m_bReady = true;
+    }
+    ~CPeerNamespace() { netns::RunCommand({"ip", "netns", "del", m_name}); }
+
+    bool Ready() const { return m_bReady; }
+    Outcome Ctl(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"ip", "netns", "exec", m_name, VANTORCTL_PATH});
+        return Run(std::move(args));
+    }
+
+private:
+    std::string m_name;
+    bool m_bReady = false;
+};
+
+TEST_F(VantorctlTest, RoundTripBetweenNamespacesSurvivesARestartWithState) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root for network namespaces";
+    CPeerNamespace peer;
+    ASSERT_TRUE(peer.Ready());
+    const std::vector<std::string> args{"--bind", "10.201.1.1", "--state", State(), "--device", kHall};
+    std::optional<CProcsim> procsim(std::in_place, args);
+    ASSERT_EQ(procsim->ReadLine(), "procsim: listening on 10.201.1.1:8234");
+    const Outcome set = peer.Ctl({"set", "udp:10.201.1.1", "out2.delay", "12.5"});
+    ASSERT_EQ(set.Status, 0) << set.Err;
+    EXPECT_EQ(peer.Ctl({"get", "udp:10.201.1.1", "out2.delay"}).Out, "12.5\n");
+    EXPECT_EQ(procsim->Stop(SIGTERM), 0);
+    procsim.emplace(args);
+    ASSERT_EQ(procsim->ReadLine(), "procsim: listening on 10.201.1.1:8234");
+    EXPECT_EQ(peer.Ctl({"get", "udp:10.201.1.1#0A0B0C0D0E0F", "out2.delay"}).Out, "12.5\n");
+}
+
+TEST_F(VantorctlTest, DiscoverFindsProcessorsOnEveryTransport) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to route the broadcast in the test's namespace";
+    // The test runs in a namespace of its own where only loopback is up: the
+    // broadcast goes to loopback, where procsim listens.
+    ASSERT_EQ(netns::RunCommand({"ip", "route", "add", "default", "dev", "lo"}), 0);
+    CProcsim network({"--device", "id=0A0B0C0D0E01,model=2,ip=127.0.0.1,name=Net"});
+    ASSERT_EQ(network.ReadLine(), "procsim: listening on 0.0.0.0:8234");
+    CProcsim serial({"--serial", "--device", "id=0A0B0C0D0E02,model=3,name=Line"});
+    const std::string pts = serial.ReadLine().substr(std::string("procsim: serial /dev/").size());
+    CProcsim usb({"--usb", "--device", "id=0A0B0C0D0E03,model=18,name=Bridge"});
+    ASSERT_EQ(usb.ReadLine(), "procsim: usb sock:0");
+    setenv("VANTOR_EXTRA_SERIAL_PORTS", pts.c_str(), 1);
+
+    const Outcome found = Ctl({"discover", "--json", "--timeout", "0.5"});
+    ASSERT_EQ(found.Status, 0) << found.Err;
+    const SettingsJson list = SettingsJson::parse(found.Out);
+    std::map<std::string, std::string> targets;
+    for (const SettingsJson& p : list) targets[p["name"]] = p["target"];
+    EXPECT_EQ(targets["Net"], "udp:127.0.0.1#0A0B0C0D0E01");
+    EXPECT_EQ(targets["Line"], "serial:" + pts + "#0A0B0C0D0E02");
+    EXPECT_EQ(targets["Bridge"], "usb:sock:0#0A0B0C0D0E03");
+    for (const auto& [name, target] : targets) {
+        EXPECT_EQ(Ctl({"get", target, "name"}).Out, name + "\n") << target;
+    }
+    const Outcome lines = Ctl({"discover", "--timeout", "0.5"});
+    EXPECT_NE(lines.Out.find("udp:127.0.0.1#0A0B0C0D0E01\t8X8\tNet\t\t0\n"), std::string::npos) << lines.Out;
+    unsetenv("VANTOR_EXTRA_SERIAL_PORTS");
+}
+
+}  // namespace

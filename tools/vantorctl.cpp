@@ -1,0 +1,212 @@
+// vantorctl: scripts processors from the command line with the editor's own
+// settings and link code.
+//
+//   vantorctl discover [--timeout S] [--json]
+//   vantorctl new MODEL
+//   vantorctl get TARGET PATH
+//   vantorctl set TARGET PATH VALUE
+//   vantorctl dump TARGET
+//   vantorctl load TARGET FILE
+//
+// TARGET: udp:A.B.C.D, serial:NAME (below /dev) or usb:PATH, each optionally
+// with #DEVICEID (12 hexadecimal digits), or a settings file ending in .json.
+// PATH: a parameter path of docs/settings-file-format.md ("in1.peq3.freq").
+// Exit status: 0 done, 1 a processor could not be reached or refused (or a file
+// could not be read or written), 2 a usage error. Errors are one line on
+// standard error.
+#include "Ctl_Discover.h"
+#include "Ctl_Target.h"
+#include "Settings_Json.h"
+#include "Tool_Version.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Ends a command: the error line, and the status.
+struct Failure {
+    int Status;
+    std::string Message;
+};
+
+[[noreturn]] void Fail(int status, const std::string& message) { throw Failure{status, message}; }
+
+// Settings as a command works on them: a processor's over its link, or a file's.
+class CSettingsTarget {
+public:
+    explicit CSettingsTarget(const std::string& text) {
+        std::string error;
+        const auto target = ParseTarget(text, error);
+        if (!target) Fail(kExitUsage, error);
+        m_target = *target;
+        if (m_target.Kind == TargetKind::File) return;
+        m_link = OpenTarget(m_target, error);
+        if (!m_link) Fail(kExitFailed, text + ": " + error);
+    }
+
+    bool IsFile() const { return m_target.Kind == TargetKind::File; }
+
+    // All settings: the file's, or everything the processor keeps.
+    ProcessorSettings ReadAll() {
+        ProcessorSettings settings;
+        std::string error;
+        const bool read = IsFile() ? ReadSettingsFile(m_target.Where, settings, error) : m_link->ReadSettings(settings, error);
+        if (!read) Fail(kExitFailed, error);
+        return settings;
+    }
+
+    // The model and the bytes of one parameter, read from a processor; the whole file.
+    ProcessorSettings ReadFor(const std::string& path, const Setting*& setting) {
+        ProcessorSettings settings;
+        std::string error;
+        if (IsFile()) {
+            settings = ReadAll();
+        } else if (!m_link->ReadInfo(settings, error)) {
+            Fail(kExitFailed, error);
+        }
+        setting = FindSetting(path);
+        if (!setting || !HasSetting(*setting, *settings.Model)) {
+            Fail(kExitUsage, "no parameter " + path + " on the " + settings.Model->English);
+        }
+        if (!IsFile() && setting->Row->Space == SettingSpace::Image &&
+            !m_link->ReadImage(settings, setting->Offset, setting->Size, error)) {
+            Fail(kExitFailed, error);
+        }
+        return settings;
+    }
+
+    // Writes `to` over `from`: what changed goes to the processor, or the whole file.
+    void Write(const ProcessorSettings& from, const ProcessorSettings& to) {
+        std::string error;
+        const bool written = IsFile() ? WriteSettingsFile(m_target.Where, to, error) : m_link->WriteChanges(&from, to, error);
+        if (!written) Fail(kExitFailed, error);
+    }
+
+private:
+    CtlTarget m_target;
+    std::unique_ptr<CProcessor_Link> m_link;
+};
+
+const MachineModel& ModelNamed(const std::string& text) {
+    for (const MachineModel& model : MachineModels()) {
+        if (text == std::to_string(model.Code) || text == model.English) return model;
+    }
+    Fail(kExitUsage, "no model " + text + " (a model code such as 2, or a name such as 8X8)");
+}
+
+int Get(const std::string& targetText, const std::string& path) {
+    CSettingsTarget target(targetText);
+    const Setting* setting = nullptr;
+    const ProcessorSettings settings = target.ReadFor(path, setting);
+    std::printf("%s\n", ValueText(*setting, settings.Space(setting->Row->Space)).c_str());
+    return kExitDone;
+}
+
+int Set(const std::string& targetText, const std::string& path, const std::string& value) {
+    CSettingsTarget target(targetText);
+    const Setting* setting = nullptr;
+    const ProcessorSettings from = target.ReadFor(path, setting);
+    ProcessorSettings to = from;
+    std::string error;
+    if (!ValueFromText(*setting, value, to.Space(setting->Row->Space), error)) Fail(kExitUsage, error);
+    target.Write(from, to);
+    return kExitDone;
+}
+
+int Dump(const std::string& targetText) {
+    CSettingsTarget target(targetText);
+    std::printf("%s\n", SettingsToJson(target.ReadAll()).dump(2).c_str());
+    return kExitDone;
+}
+
+int Load(const std::string& targetText, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) Fail(kExitFailed, "cannot read " + file);
+    const SettingsJson json = SettingsJson::parse(in, nullptr, false);
+    if (json.is_discarded()) Fail(kExitFailed, file + " is no JSON file");
+    CSettingsTarget target(targetText);
+    const ProcessorSettings from = target.ReadAll();
+    ProcessorSettings to = from;
+    std::string error;
+    if (!ApplySettingsJson(json, to, error)) Fail(kExitFailed, file + ": " + error);
+    target.Write(from, to);
+    return kExitDone;
+}
+
+int New(const std::string& modelText) {
+    std::printf("%s\n", SettingsToJson(DefaultSettings(ModelNamed(modelText))).dump(2).c_str());
+    return kExitDone;
+}
+
+int DiscoverAll(double timeoutSeconds, bool json) {
+    if (!std::isfinite(timeoutSeconds) || timeoutSeconds < 0 || timeoutSeconds > 60) {
+        Fail(kExitUsage, "--timeout is 0 to 60 seconds");
+    }
+    std::fputs(DiscoveryText(Discover(static_cast<int>(timeoutSeconds * 1000)), json).c_str(), stdout);
+    return kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"vantorctl: reads and writes the settings of processors and settings files", "vantorctl"};
+    app.set_version_flag("--version", ToolVersion("vantorctl"));
+    app.require_subcommand(1);
+    std::string target, path, value, file, model;
+    double timeout = 1.0;
+    bool json = false;
+    std::function<int()> run;
+
+    CLI::App* discover = app.add_subcommand("discover", "processors on the network, serial ports and USB bridges");
+    discover->add_option("--timeout", timeout, "seconds to wait for network answers (default 1)");
+    discover->add_flag("--json", json, "a JSON list instead of lines");
+    discover->callback([&] { run = [&] { return DiscoverAll(timeout, json); }; });
+
+    CLI::App* fresh = app.add_subcommand("new", "default settings of a model, as JSON on standard output");
+    fresh->add_option("MODEL", model, "model code or name")->required();
+    fresh->callback([&] { run = [&] { return New(model); }; });
+
+    CLI::App* get = app.add_subcommand("get", "prints the value of a parameter");
+    get->add_option("TARGET", target)->required();
+    get->add_option("PATH", path)->required();
+    get->callback([&] { run = [&] { return Get(target, path); }; });
+
+    CLI::App* set = app.add_subcommand("set", "sets a parameter");
+    set->add_option("TARGET", target)->required();
+    set->add_option("PATH", path)->required();
+    set->add_option("VALUE", value)->required();
+    set->callback([&] { run = [&] { return Set(target, path, value); }; });
+
+    CLI::App* dump = app.add_subcommand("dump", "all settings as JSON on standard output");
+    dump->add_option("TARGET", target)->required();
+    dump->callback([&] { run = [&] { return Dump(target); }; });
+
+    CLI::App* load = app.add_subcommand("load", "writes the settings of a JSON file");
+    load->add_option("TARGET", target)->required();
+    load->add_option("FILE", file)->required();
+    load->callback([&] { run = [&] { return Load(target, file); }; });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::fprintf(stderr, "vantorctl: %s\n", e.what());
+        return kExitUsage;
+    }
+    try {
+        return run();
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "vantorctl: %s\n", failure.Message.c_str());
+        return failure.Status;
+    }
+}
