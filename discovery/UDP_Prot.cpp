@@ -53,7 +53,7 @@ bool UDP_Prot::Open() {
 }
 
 void UDP_Prot::Poll() {
-    if (DrainWaiting()) HandOverAndProbe();
+    if (Collect()) HandOverAndProbe();
 }
 
 void UDP_Prot::Close() {
@@ -68,10 +68,9 @@ void UDP_Prot::ClearCycle() {
     m_cycleIds.clear();
 }
 
-// True once the socket is found empty; false when the tick's bounds or an error
-// end it first. Reads are counted rather than datagrams, so a socket that says it
+// False when the tick's bounds or an error end it before the socket is empty. Reads are counted rather than datagrams, so a socket that says it
 // is readable but gives nothing cannot hold the tick either.
-bool UDP_Prot::DrainWaiting() {
+bool UDP_Prot::Collect() {
     const std::uint64_t start = platform::ClockNow();
     int reads = 0;
     const auto bounded = [&] {

@@ -61,6 +61,10 @@ public:
     // processor and cycle; when the socket is empty, hands the records over,
     // clears them and probes again.
     void Poll();
+    // Reads the answers waiting into the cycle's records, within a tick's bounds,
+    // without handing them over or probing again; true once the socket was found
+    // empty. For a search of one cycle that ends it itself (vantorctl discover).
+    bool Collect();
     void Close();
 
     // The records of the current search cycle.
@@ -80,7 +84,6 @@ public:
     std::vector<platform::Ipv4Endpoint> ProbeTargets() const;
 
 private:
-    bool DrainWaiting();
     bool ReceiveAnswer();
     void HandOverAndProbe();
     void ClearCycle();

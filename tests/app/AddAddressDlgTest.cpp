@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -223,37 +224,25 @@ std::vector<std::string> CardNames(CVantorDlg& dlg) {
     return names;
 }
 
-// The manager's namespace has links to two processors' subnets, the default route
-// on one of them only, and a third link to a router with a processor on a subnet
-// behind it.
+// A processor on each of the venue's subnets, and one more to plug in later.
 class NetworkEndToEnd : public AddAddressTest {
 protected:
     void SetUp() override {
         if (!netns::CanMakeNamespaces()) GTEST_SKIP() << "needs root and iproute2";
         AddAddressTest::SetUp();
-        manager = net.AddNamespace("mgr");
-        const std::string wired = net.AddNamespace("wired"), office = net.AddNamespace("office");
-        const std::string router = net.AddNamespace("router"), annex = net.AddNamespace("annex");
-        patch = net.AddNamespace("patch");
-        wiredLink = net.Link(wired, "10.201.1.1/24", manager, "10.201.1.2/24").second;
-        const std::string officeLink = net.Link(office, "10.201.2.1/24", manager, "10.201.2.2/24").second;
-        net.In(manager, {"route", "add", "default", "dev", officeLink});
-        net.Link(router, "10.201.3.1/24", manager, "10.201.3.2/24");
-        net.Link(router, "10.201.4.1/24", annex, "10.201.4.2/24");
-        net.Forward(router);
-        net.In(annex, {"route", "add", "default", "via", "10.201.4.1"});
-        net.In(manager, {"route", "add", "10.201.4.0/24", "via", "10.201.3.1"});
-        ASSERT_TRUE(net.ready);
+        venue.emplace();
+        patch = venue->net.AddNamespace("patch");
+        ASSERT_TRUE(venue->net.ready);
         processors.push_back(std::make_unique<netns::Simulator>(
-            wired, std::vector<std::string>{"id=0A0B0C0D0E01,model=3,ip=10.201.1.1,name=Wired"}));
+            venue->wired, std::vector<std::string>{"id=0A0B0C0D0E01,model=3,ip=10.201.1.1,name=Wired"}));
         processors.push_back(std::make_unique<netns::Simulator>(
-            office, std::vector<std::string>{"id=0A0B0C0D0E02,model=3,ip=10.201.2.1,name=Office"}));
+            venue->office, std::vector<std::string>{"id=0A0B0C0D0E02,model=3,ip=10.201.2.1,name=Office"}));
         processors.push_back(std::make_unique<netns::Simulator>(
-            annex, std::vector<std::string>{"id=0A0B0C0D0E03,model=18,ip=10.201.4.2,name=Annex"}));
+            venue->annex, std::vector<std::string>{"id=0A0B0C0D0E03,model=18,ip=10.201.4.2,name=Annex"}));
         processors.push_back(std::make_unique<netns::Simulator>(
             patch, std::vector<std::string>{"id=0A0B0C0D0E04,model=3,ip=10.201.5.1,name=Patch"}));
         for (auto& p : processors) ASSERT_EQ(p->ReadyLine(), "procsim: listening on 0.0.0.0:8234");
-        inside = std::make_unique<netns::InNamespace>(manager);
+        inside = std::make_unique<netns::InNamespace>(venue->manager);
         ASSERT_TRUE(inside->entered);
         networkDestination = UDP_Prot::DEFAULT_DESTINATION;
         ClockSetManual(true);
@@ -264,8 +253,8 @@ protected:
         AddAddressTest::TearDown();
     }
 
-    netns::Topology net;
-    std::string manager, patch, wiredLink;
+    std::optional<netns::VenueNetwork> venue;
+    std::string patch;
     std::vector<std::unique_ptr<netns::Simulator>> processors;
     std::unique_ptr<netns::InNamespace> inside;
 };
@@ -289,9 +278,9 @@ TEST_F(NetworkEndToEnd, ProcessorsOnEveryInterfaceAndBehindARouterByAddressBecom
         // interface's processor too.
         ClickMiddle(dlg.Devices().GetAt(2)->GetCard().GetDlgItem(IDC_CARD_CLOSE));
         ASSERT_EQ(dlg.Devices().GetSize(), 2);
-        ASSERT_TRUE(net.In(manager, {"link", "set", wiredLink, "down"}));
-        net.Link(patch, "10.201.5.1/24", manager, "10.201.5.2/24");
-        ASSERT_TRUE(net.ready);
+        ASSERT_TRUE(venue->net.In(venue->manager, {"link", "set", venue->wiredLink, "down"}));
+        venue->net.Link(patch, "10.201.5.1/24", venue->manager, "10.201.5.2/24");
+        ASSERT_TRUE(venue->net.ready);
         ASSERT_TRUE(TickUntil([&] { return dlg.Devices().GetSize() == 4; }));
         EXPECT_EQ(CardNames(dlg), (std::vector<std::string>{"Name:Annex 10.201.4.2", "Name:Office 10.201.2.1",
                                                            "Name:Patch 10.201.5.1", "Name:Wired 10.201.1.1"}));

@@ -246,6 +246,13 @@ struct Refusal {
     WORD granted;
 };
 
+// The case's name in the test list; printed as bytes, the struct's padding would
+// make it differ from run to run.
+void PrintTo(const Refusal& r, std::ostream* out) {
+    if (r.refused) *out << "refused";
+    else *out << "version " << (r.granted & 0xFF) << "." << (r.granted >> 8);
+}
+
 class UdpProtRefusal : public UdpProtTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(UdpProtRefusal, OpenFailsWithoutProbingAndLeavesTheLibraryStopped) {

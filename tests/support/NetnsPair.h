@@ -172,6 +172,34 @@ private:
     Topology m_net;
 };
 
+// A venue's networks around the manager's namespace: links to two processors'
+// subnets, "wired" (10.201.1.0/24) and "office" (10.201.2.0/24, the only one with
+// the default route), and a third link to a router with the "annex" subnet
+// (10.201.4.0/24) behind it. Each processor's namespace has it at .1 of its
+// subnet (annex: 10.201.4.2), the manager .2.
+class VenueNetwork {
+public:
+    VenueNetwork() {
+        manager = net.AddNamespace("mgr");
+        wired = net.AddNamespace("wired");
+        office = net.AddNamespace("office");
+        annex = net.AddNamespace("annex");
+        const std::string router = net.AddNamespace("router");
+        wiredLink = net.Link(wired, "10.201.1.1/24", manager, "10.201.1.2/24").second;
+        const std::string officeLink = net.Link(office, "10.201.2.1/24", manager, "10.201.2.2/24").second;
+        net.In(manager, {"route", "add", "default", "dev", officeLink});
+        net.Link(router, "10.201.3.1/24", manager, "10.201.3.2/24");
+        net.Link(router, "10.201.4.1/24", annex, "10.201.4.2/24");
+        net.Forward(router);
+        net.In(annex, {"route", "add", "default", "via", "10.201.4.1"});
+        net.In(manager, {"route", "add", "10.201.4.0/24", "via", "10.201.3.1"});
+    }
+
+    Topology net;
+    std::string manager, wired, office, annex;
+    std::string wiredLink;  // the manager's end of the wired link
+};
+
 // Moves the calling thread into a namespace made by Topology, and back when
 // destroyed. Sockets the thread opens meanwhile, and threads it starts, belong
 // to that namespace.
