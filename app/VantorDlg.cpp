@@ -1,6 +1,7 @@
 #include "VantorDlg.h"
 
 #include "AboutDlg.h"
+#include "AddAddress_Dlg.h"
 #include "CH9326.h"
 #include "Copy_Channel_Dlg.h"
 #include "Language_Text.h"
@@ -394,6 +395,7 @@ bool CVantorDlg::OnMenuCommand(UINT id) {
         // Only with the selected device's link up; the dialog lists the online devices.
         if (m_devices.BuildOnlineList() && m_devices.AnySelectedOnline()) CCopy_Channel_Dlg(m_devices, this).DoModal();
         return true;
+    case ID_ADD_BY_ADDRESS: CAddAddress_Dlg(m_udp, this).DoModal(); return true;
     default: return false;
     }
 }
@@ -429,6 +431,8 @@ void CVantorDlg::SetDeviceMenuTexts() {
     entries.ModifyMenu(ID_DEVICE_MANAGE, MF_BYCOMMAND, ID_DEVICE_MANAGE, LanguageText("设备管理", "Device Manage"));
     entries.ModifyMenu(ID_CHANNEL_MANAGE, MF_BYCOMMAND, ID_CHANNEL_MANAGE, LanguageText("通道管理", "Channel Manage"));
     entries.ModifyMenu(ID_CHANNEL_COPY, MF_BYCOMMAND, ID_CHANNEL_COPY, LanguageText("通道拷贝", "Channel Copy"));
+    entries.ModifyMenu(ID_ADD_BY_ADDRESS, MF_BYCOMMAND, ID_ADD_BY_ADDRESS,
+                       LanguageText("按地址添加…", "Add by address…"));
 }
 
 void CVantorDlg::SetGroupMenuTexts() {

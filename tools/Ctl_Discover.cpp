@@ -3,9 +3,12 @@
 #include "Link_Ports.h"
 #include "SerialPortList.h"
 #include "Settings_Values.h"
+#include "UDP_Prot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -13,35 +16,35 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPortTimeoutMs = 200;
 constexpr std::uint32_t kPathBufferSize = 1024;
-const platform::Ipv4Endpoint kBroadcast{{255, 255, 255, 255}, kProcessorPort};
+constexpr std::chrono::milliseconds kReadEvery{20};
 
 std::string IdText(const DeviceInfoBlock& info) {
     return DeviceIdText(std::span<const std::uint8_t, kInfoDeviceIdSize>(info.DeviceId, kInfoDeviceIdSize));
 }
 
-void Add(std::vector<DiscoveredProcessor>& found, const std::string& where, const DiscoveryAnswer& answer) {
+void Add(std::vector<DiscoveredProcessor>& found, const std::string& where, const DeviceInfoBlock& info) {
     for (const DiscoveredProcessor& known : found) {
-        if (known.Info.IsSameDevice(answer.Info)) return;
+        if (known.Info.IsSameDevice(info)) return;
     }
-    found.push_back({where + "#" + IdText(answer.Info), answer.Info});
+    found.push_back({where + "#" + IdText(info), info});
 }
 
-void DiscoverNetwork(int timeoutMs, std::vector<DiscoveredProcessor>& found) {
-    platform::UdpSocket socket;
-    if (!socket.Open() || !socket.SetBroadcast(true) ||
-        socket.SendTo(DISCOVERY_PROBE.Bytes, sizeof DISCOVERY_PROBE.Bytes, kBroadcast) < 0) {
-        return;
-    }
+// One cycle of Vantor's own network search, `timeoutMs` long. The answers are
+// read as they come, so a short receive queue (an ordinary user's) does not
+// overflow while the cycle lasts.
+void DiscoverNetwork(int timeoutMs, const std::vector<std::string>& addresses, std::vector<DiscoveredProcessor>& found) {
+    UDP_Prot udp(UDP_Prot::DEFAULT_DESTINATION, [](const SearchList&) {});
+    for (const std::string& address : addresses) udp.AddAddress(address);
+    if (!udp.Open()) return;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::uint8_t datagram[sizeof(DiscoveryAnswer) + 1];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || socket.WaitReadable(static_cast<long>(left)) != 1) return;
-        DiscoveryAnswer answer{};
-        const int n = socket.ReceiveFrom(datagram, sizeof datagram, nullptr);
-        if (n > 0 && ReadDiscoveryAnswer(datagram, static_cast<std::size_t>(n), answer)) {
-            Add(found, "udp:" + answer.Info.GetAddressText(), answer);
-        }
+    for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
+        std::this_thread::sleep_for(std::min<Clock::duration>(kReadEvery, deadline - now));
+        udp.Collect();
+    }
+    const SearchList& list = udp.GetSearchList();
+    for (std::size_t i = 0; i < list.GetCount(); ++i) {
+        const DeviceInfoBlock& info = list.GetAt(i)->Info;
+        Add(found, "udp:" + info.GetAddressText(), info);
     }
 }
 
@@ -70,7 +73,7 @@ void DiscoverSerial(std::vector<DiscoveredProcessor>& found) {
     for (const SerialPortInfo& info : ports) {
         const auto port = CSerial_Port::Open(platform::SERIAL_PORT_PATH_PREFIX + info.DisplayName);
         DiscoveryAnswer answer{};
-        if (port && ProbeStream(*port, answer)) Add(found, "serial:" + info.DisplayName, answer);
+        if (port && ProbeStream(*port, answer)) Add(found, "serial:" + info.DisplayName, answer.Info);
     }
 }
 
@@ -84,7 +87,7 @@ void DiscoverUsb(std::vector<DiscoveredProcessor>& found) {
         }
         const auto port = CUsb_Port::Open(path);
         DiscoveryAnswer answer{};
-        if (port && ProbeStream(*port, answer)) Add(found, std::string("usb:") + path, answer);
+        if (port && ProbeStream(*port, answer)) Add(found, std::string("usb:") + path, answer.Info);
     }
 }
 
@@ -95,9 +98,9 @@ std::string ModelName(const DeviceInfoBlock& info) {
 
 }  // namespace
 
-std::vector<DiscoveredProcessor> Discover(int timeoutMs) {
+std::vector<DiscoveredProcessor> Discover(int timeoutMs, const std::vector<std::string>& addresses) {
     std::vector<DiscoveredProcessor> found;
-    DiscoverNetwork(timeoutMs, found);
+    DiscoverNetwork(timeoutMs, addresses, found);
     DiscoverSerial(found);
     DiscoverUsb(found);
     return found;

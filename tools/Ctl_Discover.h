@@ -1,5 +1,6 @@
 // vantorctl discover: the processors that answer the discovery probe on the
-// network (a broadcast to port 8234), on the serial ports the system lists (and
+// network (probed as Vantor probes: the broadcast to port 8234 on every interface,
+// and the addresses given by unicast), on the serial ports the system lists (and
 // those VANTOR_EXTRA_SERIAL_PORTS names) and behind USB bridges, each with the
 // target that reaches it.
 #pragma once
@@ -14,9 +15,10 @@ struct DiscoveredProcessor {
     DeviceInfoBlock Info;
 };
 
-// Network answers are collected for `timeoutMs`; each serial port and bridge
-// has the protocol's 200 ms.
-std::vector<DiscoveredProcessor> Discover(int timeoutMs);
+// Network answers are collected for `timeoutMs`, from the broadcasts and from
+// `addresses` (dotted IPv4 addresses that UDP_Prot::CheckAddress accepts); each
+// serial port and bridge has the protocol's 200 ms.
+std::vector<DiscoveredProcessor> Discover(int timeoutMs, const std::vector<std::string>& addresses);
 
 // One line per processor: target, model, name, location, group; or a JSON list.
 std::string DiscoveryText(const std::vector<DiscoveredProcessor>& found, bool json);

@@ -1,7 +1,7 @@
 // vantorctl: scripts processors from the command line with the editor's own
 // settings and link code.
 //
-//   vantorctl discover [--timeout S] [--json]
+//   vantorctl discover [--timeout S] [--address A.B.C.D]... [--json]
 //   vantorctl new MODEL
 //   vantorctl get TARGET PATH
 //   vantorctl set TARGET PATH VALUE
@@ -20,6 +20,7 @@
 #include "Ctl_Target.h"
 #include "Settings_Json.h"
 #include "Tool_Version.h"
+#include "UDP_Prot.h"
 
 #include <CLI/CLI.hpp>
 
@@ -159,11 +160,27 @@ int New(const std::string& modelText) {
     return kExitDone;
 }
 
-int DiscoverAll(double timeoutSeconds, bool json) {
+// Why an address given to probe was refused; empty when it was not.
+std::string AddressRefusal(const std::string& address) {
+    switch (UDP_Prot::CheckAddress(address)) {
+    case UDP_Prot::AddressCheck::Accepted: return {};
+    case UDP_Prot::AddressCheck::NotDotted: return "not a dotted IPv4 address";
+    case UDP_Prot::AddressCheck::Unspecified: return "0.0.0.0 is no processor's address";
+    case UDP_Prot::AddressCheck::Broadcast: return "a broadcast address is no processor's address";
+    case UDP_Prot::AddressCheck::Multicast: return "a multicast address is no processor's address";
+    }
+    return {};
+}
+
+int DiscoverAll(double timeoutSeconds, const std::vector<std::string>& addresses, bool json) {
     if (!std::isfinite(timeoutSeconds) || timeoutSeconds < 0 || timeoutSeconds > 60) {
         Fail(kExitUsage, "--timeout is 0 to 60 seconds");
     }
-    std::fputs(DiscoveryText(Discover(static_cast<int>(timeoutSeconds * 1000)), json).c_str(), stdout);
+    for (const std::string& address : addresses) {
+        const std::string refusal = AddressRefusal(address);
+        if (!refusal.empty()) Fail(kExitUsage, "--address " + address + ": " + refusal);
+    }
+    std::fputs(DiscoveryText(Discover(static_cast<int>(timeoutSeconds * 1000), addresses), json).c_str(), stdout);
     return kExitDone;
 }
 
@@ -176,12 +193,16 @@ int main(int argc, char** argv) {
     std::string target, path, value, file, model, channel, from;
     double timeout = 1.0;
     bool json = false, csv = false;
+    std::vector<std::string> addresses;
     std::function<int()> run;
 
     CLI::App* discover = app.add_subcommand("discover", "processors on the network, serial ports and USB bridges");
     discover->add_option("--timeout", timeout, "seconds to wait for network answers (default 1)");
+    discover->add_option("--address", addresses, "also probe this address by unicast (repeatable), for processors behind a router")
+        ->type_name("A.B.C.D")
+        ->allow_extra_args(false);
     discover->add_flag("--json", json, "a JSON list instead of lines");
-    discover->callback([&] { run = [&] { return DiscoverAll(timeout, json); }; });
+    discover->callback([&] { run = [&] { return DiscoverAll(timeout, addresses, json); }; });
 
     CLI::App* fresh = app.add_subcommand("new", "default settings of a model, as JSON on standard output");
     fresh->add_option("MODEL", model, "model code or name")->required();

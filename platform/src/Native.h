@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -43,9 +44,12 @@ struct NativeWindow {
     // Button state kept by the default processing.
     bool pressed = false;
     int check = 0;
-    // The address of an IP address display, blank until set.
-    DWORD ipAddress = 0;
-    bool ipBlank = true;
+    // An IP address control: the digits of its four fields (empty while blank),
+    // the field that takes the keys, and whether the next digit replaces that
+    // field (it is shown selected) rather than adding to it.
+    std::array<std::string, 4> ipFields;
+    int ipField = 0;
+    bool ipReplace = false;
     std::unique_ptr<CMenu> systemMenu;
     std::unique_ptr<CFont> ownedFont;  // a dialog's template font
 };

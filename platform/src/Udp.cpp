@@ -75,6 +75,20 @@ bool UdpSocket::SetBroadcast(bool enable) {
     return m_fd >= 0 && setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &value, sizeof value) == 0;
 }
 
+// Linux grants twice the value set (the other half is its own overhead) and caps
+// SO_RCVBUF at net.core.rmem_max; SO_RCVBUFFORCE passes the cap, for a process
+// with CAP_NET_ADMIN only.
+int UdpSocket::SetReceiveBuffer(int bytes) {
+    if (m_fd < 0) return -1;
+    const int value = bytes / 2;
+    if (setsockopt(m_fd, SOL_SOCKET, SO_RCVBUFFORCE, &value, sizeof value) != 0) {
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &value, sizeof value);
+    }
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    return getsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &granted, &length) == 0 ? granted : -1;
+}
+
 int UdpSocket::SendTo(const void* data, std::size_t length, const Ipv4Endpoint& to) {
     if (m_fd < 0) return -1;
     const sockaddr_in a = ToSockaddr(to);

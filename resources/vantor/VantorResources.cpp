@@ -89,7 +89,8 @@ platform::MenuTemplate DeviceMenu() {
               {{0, "新增设备", models},
                {ID_DEVICE_MANAGE, "设备管理"},
                {ID_CHANNEL_MANAGE, "通道管理"},
-               {ID_CHANNEL_COPY, "通道拷贝"}}}}};
+               {ID_CHANNEL_COPY, "通道拷贝"},
+               {ID_ADD_BY_ADDRESS, "按地址添加…"}}}}};
 }
 
 platform::MenuTemplate GroupMenu() {
@@ -133,7 +134,7 @@ platform::DialogTemplate CopyChannelTemplate() {
 
 const platform::ResourceTable& VantorResources() {
     static const platform::ResourceTable table{
-        {MainTemplate(), AboutTemplate(), CardTemplate(), CopyChannelTemplate()},
+        {MainTemplate(), AboutTemplate(), CardTemplate(), CopyChannelTemplate(), AddAddressTemplate()},
         {DeviceMenu(), GroupMenu()},
         {{IDS_ABOUTBOX, "关于 Vantor(&A)..."},
          {IDS_TITLE_CHINESE, "Digtial audio processor V1.10"},

@@ -72,6 +72,19 @@ constexpr UINT IDC_COPY_DST_DEVICE_LABEL = 1061;
 constexpr UINT IDC_COPY_SRC_CHANNEL_LABEL = 1062;
 constexpr UINT IDC_COPY_PARAMS_LABEL = 1063;
 
+// The dialog that adds processors by address (dialog 150), opened from the
+// Device menu's entry 2653.
+constexpr UINT IDD_ADD_ADDRESS = 150;
+constexpr UINT ID_ADD_BY_ADDRESS = 2653;
+constexpr UINT IDC_ADDR_LABEL = 1070;
+constexpr UINT IDC_ADDR_INPUT = 1071;  // IP address control
+constexpr UINT IDC_ADDR_ADD = 1072;
+constexpr UINT IDC_ADDR_LIST_LABEL = 1073;
+constexpr UINT IDC_ADDR_LIST = 1074;   // the added addresses
+constexpr UINT IDC_ADDR_REMOVE = 1075;
+constexpr UINT IDC_ADDR_HINT = 1076;
+platform::DialogTemplate AddAddressTemplate();
+
 // The manager's images (bitmaps and icons), defined with the embedded PNG files.
 std::vector<platform::ImageResource> VantorBitmaps();
 std::vector<platform::ImageResource> VantorIcons();

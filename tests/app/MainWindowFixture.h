@@ -1,5 +1,6 @@
 // Runs the main window in a scratch folder, with network discovery aimed at a
-// loopback peer and message boxes recorded; the interface language comes from LANG.
+// loopback peer (unless a test aims it elsewhere) and message boxes recorded; the
+// interface language comes from LANG.
 #pragma once
 
 #include "LoopbackPeer.h"
@@ -72,7 +73,7 @@ protected:
     // Opens the main window and runs body while its modal loop runs; answers the
     // modal result.
     intptr_t Run(const std::function<void(CVantorDlg&)>& body) {
-        CVantorDlg dlg(processor.Endpoint(), serialPorts);
+        CVantorDlg dlg(networkDestination, serialPorts);
         platform::SetModalHandler([&](CDialog& d) {
             if (&d != &dlg) return;
             platform::input::Activate(&dlg);
@@ -83,6 +84,7 @@ protected:
     }
 
     LoopbackPeer processor;  // where the network probes go
+    platform::Ipv4Endpoint networkDestination = processor.Endpoint();
     // The ports serial discovery probes: none of the machine's unless a test says so.
     SerachPort::PortLister serialPorts = [](std::vector<SerialPortInfo>& list) { list.clear(); };
     std::filesystem::path folder;

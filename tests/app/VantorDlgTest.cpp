@@ -74,9 +74,10 @@ TEST_F(MainWindowTest, MenusAreLoadedAndTheInputOnlyGroupMenuLacksTheOutputEntry
     Run([&](CVantorDlg& dlg) {
         const CMenu* device = dlg.DeviceMenu().GetSubMenu(0);
         ASSERT_NE(device, nullptr);
-        ASSERT_EQ(device->GetMenuItemCount(), 4);
+        ASSERT_EQ(device->GetMenuItemCount(), 5);
         EXPECT_EQ(device->GetSubMenu(0)->GetMenuItemCount(), 21);
         EXPECT_EQ(device->GetMenuItemID(3), ID_CHANNEL_COPY);
+        EXPECT_EQ(device->GetMenuItemID(4), ID_ADD_BY_ADDRESS);
         ASSERT_EQ(dlg.GroupMenu().GetSubMenu(0)->GetMenuItemCount(), 2);
         const CMenu* inputOnly = dlg.GroupInputMenu().GetSubMenu(0);
         ASSERT_EQ(inputOnly->GetMenuItemCount(), 1);
@@ -148,7 +149,7 @@ std::vector<std::uint8_t> AnswerFrom(std::uint8_t last) {
     return bytes;
 }
 
-TEST_F(MainWindowTest, EverySecondThePollTakesOneAnswerAndThenHandsTheListToTheWindow) {
+TEST_F(MainWindowTest, EverySecondThePollHandsEveryAnswerWaitingToTheWindowAndProbesAgain) {
     ClockSetManual(true);
     Run([&](CVantorDlg& dlg) {
         const auto probe = processor.Receive();
@@ -157,9 +158,6 @@ TEST_F(MainWindowTest, EverySecondThePollTakesOneAnswerAndThenHandsTheListToTheW
             const auto bytes = AnswerFrom(last);
             processor.SendTo(probe->sender, bytes.data(), bytes.size());
         }
-        ClockAdvance(1000);
-        ClockAdvance(1000);
-        EXPECT_EQ(dlg.Devices().GetSize(), 0);
         EXPECT_FALSE(processor.Receive(20));
         ClockAdvance(1000);
         ASSERT_EQ(dlg.Devices().GetSize(), 2);
@@ -168,6 +166,7 @@ TEST_F(MainWindowTest, EverySecondThePollTakesOneAnswerAndThenHandsTheListToTheW
         EXPECT_TRUE(processor.Receive(100));
         ClockAdvance(1000);
         EXPECT_TRUE(processor.Receive(100));
+        EXPECT_EQ(dlg.Devices().GetSize(), 2);
     });
     EXPECT_TRUE(boxes.empty());
 }

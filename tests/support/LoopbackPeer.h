@@ -21,21 +21,25 @@ struct Datagram {
 
 class LoopbackPeer {
 public:
-    LoopbackPeer() {
+    // On 127.0.0.1 at a port the system chooses, or where `at` says (another
+    // loopback address, a given port).
+    explicit LoopbackPeer(const platform::Ipv4Endpoint& at = {{127, 0, 0, 1}, 0}) {
         m_fd = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(at.port);
+        std::memcpy(&a.sin_addr, at.address.data(), 4);
         socklen_t length = sizeof a;
         bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
         getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &length);
         m_port = ntohs(a.sin_port);
+        m_address = at.address;
     }
     ~LoopbackPeer() { close(m_fd); }
     LoopbackPeer(const LoopbackPeer&) = delete;
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
-    platform::Ipv4Endpoint Endpoint() const { return {{127, 0, 0, 1}, m_port}; }
+    platform::Ipv4Endpoint Endpoint() const { return {m_address, m_port}; }
 
     // The next datagram within the time-out, or none.
     std::optional<Datagram> Receive(int timeoutMs = 1000) {
@@ -63,5 +67,6 @@ public:
 
 private:
     int m_fd = -1;
+    std::array<BYTE, 4> m_address{};
     std::uint16_t m_port = 0;
 };

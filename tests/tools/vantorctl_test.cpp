@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -350,6 +351,58 @@ TEST_F(VantorctlTest, DiscoverFindsProcessorsOnEveryTransport) {
     const Outcome lines = Ctl({"discover", "--timeout", "0.5"});
     EXPECT_NE(lines.Out.find("udp:127.0.0.1#0A0B0C0D0E01\t8X8\tNet\t\t0\n"), std::string::npos) << lines.Out;
     unsetenv("VANTOR_EXTRA_SERIAL_PORTS");
+}
+
+// An address no processor can have is a usage error, found before anything is
+// probed.
+TEST_F(VantorctlTest, DiscoverRefusesAddressesNoProcessorHas) {
+    const struct {
+        const char* address;
+        const char* reason;
+    } cases[] = {
+        {"10.0.5", "not a dotted IPv4 address"},
+        {"10.0.0.256", "not a dotted IPv4 address"},
+        {"host.example", "not a dotted IPv4 address"},
+        {"0.0.0.0", "0.0.0.0 is no processor's address"},
+        {"255.255.255.255", "a broadcast address is no processor's address"},
+        {"224.0.0.251", "a multicast address is no processor's address"},
+    };
+    for (const auto& c : cases) {
+        const Outcome refused = Ctl({"discover", "--address", "10.0.0.9", "--address", c.address});
+        EXPECT_EQ(refused.Status, 2) << c.address;
+        EXPECT_EQ(refused.Err, std::string("vantorctl: --address ") + c.address + ": " + c.reason + "\n");
+        EXPECT_EQ(refused.Out, "") << c.address;
+    }
+}
+
+// vantorctl in the manager's namespace of a venue: the broadcasts reach both
+// processors' subnets, though the default route leads into one only; the
+// processor behind the router answers only when its address is given.
+TEST_F(VantorctlTest, DiscoverProbesEveryInterfaceAndTheAddressesGiven) {
+    if (!netns::CanMakeNamespaces()) GTEST_SKIP() << "needs root and iproute2";
+    netns::VenueNetwork venue;
+    ASSERT_TRUE(venue.net.ready);
+    netns::Simulator wired(venue.wired, {"id=0A0B0C0D0E01,model=3,ip=10.201.1.1,name=Wired"});
+    netns::Simulator office(venue.office, {"id=0A0B0C0D0E02,model=3,ip=10.201.2.1,name=Office"});
+    netns::Simulator annex(venue.annex, {"id=0A0B0C0D0E03,model=18,ip=10.201.4.2,name=Annex"});
+    for (netns::Simulator* p : {&wired, &office, &annex}) {
+        ASSERT_EQ(p->ReadyLine(), "procsim: listening on 0.0.0.0:8234");
+    }
+    const auto targets = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> args{"ip", "netns", "exec", venue.manager, VANTORCTL_PATH, "discover", "--json"};
+        args.insert(args.end(), options.begin(), options.end());
+        const Outcome found = ::Run(args);
+        EXPECT_EQ(found.Status, 0) << found.Err;
+        std::set<std::string> out;
+        if (found.Status != 0) return out;
+        for (const SettingsJson& p : SettingsJson::parse(found.Out)) out.insert(p["target"].get<std::string>());
+        return out;
+    };
+    const std::set<std::string> broadcast{"udp:10.201.1.1#0A0B0C0D0E01", "udp:10.201.2.1#0A0B0C0D0E02"};
+    EXPECT_EQ(targets({}), broadcast);
+    std::set<std::string> all = broadcast;
+    all.insert("udp:10.201.4.2#0A0B0C0D0E03");
+    EXPECT_EQ(targets({"--address", "10.201.4.2"}), all);
 }
 
 }  // namespace

@@ -74,15 +74,17 @@ constexpr DWORD MAKEIPADDRESS(int b1, int b2, int b3, int b4) {
            (static_cast<DWORD>(b3 & 0xFF) << 8) | static_cast<DWORD>(b4 & 0xFF);
 }
 
-// The IP address display (window class "SysIPAddress32"): four numbers between dots,
-// read only; blank until an address is set.
+// The IP address control (window class "SysIPAddress32"): four numbers of 0 to 255
+// between dots, blank until an address is set or typed. While enabled the user
+// types into it; a disabled one only shows its address. Its text is the numbers
+// between dots, with nothing for a blank field ("10.0..5"), or empty while blank.
 class CIPAddressCtrl : public CWnd {
 public:
     BOOL Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
     using CWnd::Create;
     void SetAddress(BYTE b1, BYTE b2, BYTE b3, BYTE b4);
     void SetAddress(DWORD address);
-    // The number of fields that hold a value: 4, or 0 while blank (the bytes are then 0).
+    // The number of fields that hold a value, 0 to 4 (a blank field gives 0).
     int GetAddress(BYTE& b1, BYTE& b2, BYTE& b3, BYTE& b4) const;
     int GetAddress(DWORD& address) const;
     void ClearAddress();

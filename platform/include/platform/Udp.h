@@ -48,6 +48,10 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
     bool SetBroadcast(bool enable);
+    // Asks for a receive queue that holds `bytes` as the system counts them (each
+    // datagram at the true size of its buffer, far above its payload), beyond the
+    // system's limit where the process is allowed to. Answers the size granted, or -1.
+    int SetReceiveBuffer(int bytes);
 
     // The bytes sent, or -1.
     int SendTo(const void* data, std::size_t length, const Ipv4Endpoint& to);

@@ -1,4 +1,5 @@
-// The IP address display: set, read and cleared by the program, never by the user.
+// The IP address control: set, read and cleared by the program, typed into by the
+// user while enabled.
 #include "platform/App.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
@@ -97,13 +98,71 @@ TEST_F(IpAddress, ShowsTheNumbersOnWhiteOrOnGreyWhenDisabled) {
     EXPECT_EQ(Ink(greyed, GetSysColor(COLOR_BTNFACE)), dotsOnly);
 }
 
-TEST_F(IpAddress, UserInputChangesNothing) {
-    shown->SetAddress(10, 200, 1, 2);
-    input::Click(shown, CPoint(5, 5));
-    input::Focus(shown);
+TEST_F(IpAddress, ADisabledControlOnlyShowsItsAddress) {
+    greyed->SetAddress(10, 200, 1, 2);
+    input::Click(greyed, CPoint(5, 5));
+    input::Type(greyed, "7");
+    input::Key(greyed, VK_BACK);
+    EXPECT_EQ(greyed->GetWindowText(), "10.200.1.2");
+}
+
+// Typing as a person does: digits, dots that move on, a fourth digit that moves
+// on by itself, and keys that erase and move between the fields.
+TEST_F(IpAddress, TypedDigitsFillTheFieldsOneAfterTheOther) {
+    struct Case {
+        const char* typed;
+        std::vector<UINT> keys;  // pressed after typing
+        const char* text;
+        int fields;
+    };
+    const Case cases[] = {
+        {"192.168.1.100", {}, "192.168.1.100", 4},
+        {"1921681100", {}, "192.168.110.0", 4},  // a full field passes on
+        {"10..0.0.5", {}, "10.0.0.5", 4},        // a dot in an empty field does nothing
+        {"10.0.300.7", {}, "10.0.255.7", 4},     // above 255 becomes 255
+        {"10.0.0.1234", {}, "10.0.0.123", 4},    // the last field takes three digits
+        {"10.0", {}, "10.0..", 2},
+        {"10.0.0.5", {VK_BACK, VK_BACK, VK_BACK}, "10.0..", 2},  // on into the previous field
+        {"10.0.0.5", {VK_HOME, VK_DELETE}, ".0.0.5", 3},
+        {"10.0.0.5", {VK_LEFT, VK_LEFT}, "10.0.0.5", 4},
+        {"", {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        shown->ClearAddress();
+        input::Focus(shown);
+        input::Type(shown, c.typed);
+        for (UINT key : c.keys) input::Key(shown, key);
+        EXPECT_EQ(shown->GetWindowText(), c.text) << c.typed;
+        DWORD address = 0;
+        EXPECT_EQ(shown->GetAddress(address), c.fields) << c.typed;
+        EXPECT_EQ(shown->IsBlank(), c.fields == 0) << c.typed;
+    }
+}
+
+// Moving into a field selects it, so what is typed there replaces it.
+TEST_F(IpAddress, AClickedFieldIsReplacedByWhatIsTyped) {
+    shown->SetAddress(192, 168, 1, 100);
+    CRect r;
+    shown->GetClientRect(&r);
+    input::Click(shown, CPoint(r.Width() * 5 / 8, r.Height() / 2));
+    EXPECT_EQ(CWnd::GetFocus(), shown);
     input::Type(shown, "7");
-    input::Key(shown, VK_BACK);
-    EXPECT_EQ(shown->GetWindowText(), "10.200.1.2");
+    EXPECT_EQ(shown->GetWindowText(), "192.168.7.100");
+    input::Key(shown, VK_RIGHT);
+    input::Type(shown, "9");
+    EXPECT_EQ(shown->GetWindowText(), "192.168.7.9");
+}
+
+// The focused field shows its digits selected or a caret after them; without the
+// focus neither shows.
+TEST_F(IpAddress, OnlyTheFocusedControlShowsTheCaret) {
+    shown->SetAddress(10, 0, 0, 5);
+    const int unfocused = Ink(shown, GetSysColor(COLOR_WINDOW));
+    input::Focus(shown);
+    EXPECT_GT(Ink(shown, GetSysColor(COLOR_WINDOW)), unfocused);
+    EXPECT_EQ(input::Pixel(shown, 3, 3), GetSysColor(COLOR_WINDOW));
+    input::Focus(&dlg);
+    EXPECT_EQ(Ink(shown, GetSysColor(COLOR_WINDOW)), unfocused);
 }
 
 TEST_F(IpAddress, CreatedByTheProgramAsWell) {
