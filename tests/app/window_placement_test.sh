@@ -10,15 +10,18 @@ bin=$1
 for tool in Xvfb openbox xdotool xwininfo xprop; do
     command -v $tool >/dev/null 2>&1 || { echo "skipped: needs $tool (sh scripts/setup-debian.sh --tests)"; exit 77; }
 done
-alone() { unshare -n -p -f --mount-proc -- sh -c 'ip link set lo up && exec "$@"' alone "$@"; }
-alone true 2>/dev/null || { echo "skipped: needs network and pid namespaces (root)"; exit 77; }
+# Killing unshare kills the program in it.
+alone() { exec unshare -n -p -f --kill-child --mount-proc -- sh -c 'ip link set lo up && exec "$@"' alone "$@"; }
+(alone true) 2>/dev/null || { echo "skipped: needs network and pid namespaces (root)"; exit 77; }
 
 failures=0
 server=""
 manager=""
 program=""
 stop() {
-    for pid in $program $manager $server; do kill "$pid" 2>/dev/null; done
+    # unshare passes no signal on: it is killed outright, and takes the program with it.
+    [ -n "$program" ] && kill -9 "$program" 2>/dev/null
+    for pid in $manager $server; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
     program=""; manager=""; server=""
 }
@@ -42,7 +45,7 @@ check() {
     manager=$!
     for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
     rm -f "$ready"
-    QT_SCALE_FACTOR=$scale alone "$bin/$name" >/dev/null 2>&1 &
+    (QT_SCALE_FACTOR=$scale alone "$bin/$name" >/dev/null 2>&1) &
     program=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --class "$name" 2>/dev/null | head -1)
     verdict="no window"
