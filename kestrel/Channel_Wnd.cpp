@@ -444,12 +444,14 @@ void CChannel_Wnd::OnBandBypass(int band) {
     Apply(bypass, m_settings.Raw(bypass.Path.c_str()) ? 0 : 1);
 }
 
-// Tab and Shift+Tab go round every control of the window.
+// Tab and Shift+Tab go round every control of the window; Enter takes what is typed
+// in a number box.
 BOOL CChannel_Wnd::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
         Tab(GetKeyState(VK_SHIFT) < 0);
         return TRUE;
     }
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) return m_params.Commit(CWnd::FromHandle(pMsg->hwnd));
     return CWnd::PreTranslateMessage(pMsg);
 }
 

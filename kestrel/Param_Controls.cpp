@@ -6,6 +6,8 @@
 #include "NumEdit.h"
 #include "core/Settings_Values.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -14,8 +16,41 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
 bool IsCrossoverType(const Setting& s) { return s.Row->Choices.data() == FilterNames.data(); }
 
+// A number box that takes typed text to the nearest step of its parameter. The
+// number box itself truncates, which makes a typed 10.01 (10.00999... in binary)
+// the step below it.
+class CParam_Edit : public CNumEdit {
+public:
+    explicit CParam_Edit(const SettingRow& row) : m_row(row) {}
+
+    // Takes the typed text, if any: text that is no number shows the value again.
+    void Commit() {
+        if (!GetModified()) return;
+        SetModified(FALSE);
+        const std::string text = GetWindowText();
+        double shown = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), shown);
+        if (error != std::errc() || !std::isfinite(shown)) {
+            Redisplay();
+            return;
+        }
+        const double raw = std::round(shown * std::pow(10.0, m_row.Decimals)) - m_row.Bias;
+        SetValue(static_cast<int>(std::clamp(raw, static_cast<double>(m_row.Min), static_cast<double>(m_row.Max))));
+        if (CWnd* parent = GetParent()) parent->SendMessage(WM_NUMEDIT_CHANGED, 0, GetDlgCtrlID());
+    }
+
+protected:
+    void OnKillFocus(CWnd* newWnd) override {
+        Commit();
+        CNumEdit::OnKillFocus(newWnd);
+    }
+
+private:
+    const SettingRow& m_row;
+};
+
 CWnd* MakeNumber(CWnd* parent, const Setting& s, const CRect& rect, UINT id) {
-    auto* edit = new CNumEdit;
+    auto* edit = new CParam_Edit(*s.Row);
     edit->Create(kChild | WS_BORDER | ES_CENTER, rect, parent, id);
     const double scale = std::pow(10.0, -s.Row->Decimals);
     edit->SetRange(s.Row->Min, s.Row->Max, s.Row->Decimals);
@@ -107,6 +142,16 @@ std::optional<CParam_Controls::Edit> CParam_Controls::Edited(UINT id, UINT code)
     const std::int64_t raw = Current(*e);
     if (raw == e->Shown) return std::nullopt;
     return Edit{e->Param, raw};
+}
+
+bool CParam_Controls::Commit(CWnd* control) {
+    for (const Entry& e : m_entries) {
+        if (e.Control.get() == control && e.Param->Row->Form == SettingForm::Number) {
+            static_cast<CParam_Edit*>(control)->Commit();
+            return true;
+        }
+    }
+    return false;
 }
 
 CWnd* CParam_Controls::Control(std::string_view path) const {

@@ -29,6 +29,8 @@ public:
     // What a WM_NUMEDIT_CHANGED (for id) or a WM_COMMAND notification asks; nothing
     // when it is none of these controls' or no edit.
     std::optional<Edit> Edited(UINT id, UINT code);
+    // Takes what is typed in the control, when it is one of these number boxes.
+    bool Commit(CWnd* control);
     // Shows the parameter's value again, whatever its control shows (a refused edit).
     void Reshow(const Setting& setting, std::span<const std::uint8_t> image);
     CWnd* Control(std::string_view path) const;

@@ -274,7 +274,9 @@ void CResponse_Graph::OnLButtonDblClk(UINT, CPoint point) {
     if (band >= 0) m_pListener->OnBandBypass(band);
 }
 
+// The wheel's point comes in screen coordinates.
 BOOL CResponse_Graph::OnMouseWheel(UINT, short delta, CPoint point) {
+    ScreenToClient(&point);
     const int band = m_bPhase ? -1 : BandAt(point);
     if (band < 0) return FALSE;
     m_nWheelDelta += delta;
