@@ -35,7 +35,14 @@ constexpr Labelled kPhaseLabels[] = {{180, "180"}, {90, "90"}, {0, "0"}, {-90, "
 constexpr int kDbStep = 5;
 constexpr int kPhaseStep = 45;
 
-Gdiplus::Color WithAlpha(Gdiplus::Color c, BYTE alpha) { return Gdiplus::Color(alpha, c.GetR(), c.GetG(), c.GetB()); }
+constexpr double kFlatDb = 0.01;      // a band's curve closer to 0 dB than this is not drawn
+constexpr double kFlatDegrees = 0.05;
+
+// The colour c laid over the plot's background at the band curves' alpha.
+COLORREF Faint(Gdiplus::Color c) {
+    const auto mix = [](int over, int under) { return static_cast<BYTE>((over * kBandAlpha + under * (255 - kBandAlpha)) / 255); };
+    return RGB(mix(c.GetR(), GetRValue(kPlot)), mix(c.GetG(), GetGValue(kPlot)), mix(c.GetB(), GetBValue(kPlot)));
+}
 
 void Line(CDC& dc, COLORREF color, int x1, int y1, int x2, int y2) {
     CPen pen(PS_SOLID, 1, color);
@@ -132,33 +139,51 @@ BOOL CResponse_Graph::OnEraseBkgnd(CDC*) { return TRUE; }
 void CResponse_Graph::Draw(CDC& dc) {
     if (!m_bBackgroundValid) DrawBackground();
     dc.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &m_backgroundDC, 0, 0, SRCCOPY);
+    for (std::size_t b = 0; b < m_bands.size(); ++b) DrawBand(dc, m_bands[b], m_chain.Bands[b].Bypass);
     Gdiplus::Graphics g(dc.GetSafeHdc());
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     g.SetClip(Gdiplus::Rect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width() + 1, m_rcPlot.Height() + 1));
-    for (std::size_t b = 0; b < m_bands.size(); ++b) {
-        const Gdiplus::Pen pen(WithAlpha(m_color, kBandAlpha), 1.0f);
-        DrawCurve(g, m_bands[b], pen, m_chain.Bands[b].Bypass);
-    }
-    if (!m_total.empty()) DrawCurve(g, m_total, Gdiplus::Pen(m_totalSource->Color, 2.0f), false);
-    DrawCurve(g, m_combined, Gdiplus::Pen(m_color, 2.0f), false);
+    if (!m_total.empty()) DrawCurve(g, m_total, Gdiplus::Pen(m_totalSource->Color, 2.0f));
+    DrawCurve(g, m_combined, Gdiplus::Pen(m_color, 2.0f));
     if (!m_bPhase) DrawHandles(g);
 }
 
-void CResponse_Graph::DrawCurve(Gdiplus::Graphics& g, const Response& values, const Gdiplus::Pen& pen,
-                                bool dashed) const {
+void CResponse_Graph::DrawCurve(Gdiplus::Graphics& g, const Response& values, const Gdiplus::Pen& pen) const {
     std::vector<Gdiplus::PointF> points;
     points.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         points.emplace_back(static_cast<float>(m_rcPlot.left) + static_cast<float>(i), ValueY(values[i]));
     }
-    if (!dashed) {
-        if (points.size() > 1) g.DrawLines(&pen, points.data(), static_cast<int>(points.size()));
-        return;
+    if (points.size() > 1) g.DrawLines(&pen, points.data(), static_cast<int>(points.size()));
+}
+
+// A band's own curve, thin and faint, only where it leaves the flat line: ten of them
+// drawn smooth would cost a drag several milliseconds a move.
+void CResponse_Graph::DrawBand(CDC& dc, const Response& values, bool dashed) const {
+    const auto flat = [this](std::complex<double> h) {
+        return m_bPhase ? std::abs(Phase_Deg(h)) < kFlatDegrees : std::abs(Magnitude_Db(h)) < kFlatDb;
+    };
+    const auto first = std::ranges::find_if_not(values, flat);
+    if (first == values.end()) return;
+    const auto last = std::find_if_not(values.rbegin(), values.rend(), flat).base();
+    const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(first - values.begin() - 1, 0));
+    const auto to = std::min(static_cast<std::size_t>(last - values.begin()) + 1, values.size());
+    std::vector<CPoint> points;
+    points.reserve(to - from);
+    const auto top = static_cast<float>(m_rcPlot.top);
+    const auto bottom = static_cast<float>(m_rcPlot.bottom);
+    for (std::size_t i = from; i < to; ++i) {
+        points.emplace_back(m_rcPlot.left + static_cast<int>(i),
+                            static_cast<int>(std::lround(std::clamp(ValueY(values[i]), top, bottom))));
     }
-    for (std::size_t start = 0; start + 1 < points.size(); start += kDash + kGap) {
-        const std::size_t count = std::min<std::size_t>(kDash + 1, points.size() - start);
-        g.DrawLines(&pen, points.data() + start, static_cast<int>(count));
+    CPen pen(PS_SOLID, 1, Faint(m_color));
+    CPen* old = dc.SelectObject(&pen);
+    const std::size_t step = dashed ? kDash + kGap : points.size();
+    const std::size_t length = dashed ? kDash + 1 : points.size();
+    for (std::size_t start = 0; start + 1 < points.size(); start += step) {
+        dc.Polyline(points.data() + start, static_cast<int>(std::min(length, points.size() - start)));
     }
+    dc.SelectObject(old);
 }
 
 // A ring per band, filled while the band is on, the band's number beside it.

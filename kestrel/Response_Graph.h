@@ -74,7 +74,8 @@ private:
     void Recompute();
     void Draw(CDC& dc);
     void DrawBackground();
-    void DrawCurve(Gdiplus::Graphics& g, const Response& values, const Gdiplus::Pen& pen, bool dashed) const;
+    void DrawCurve(Gdiplus::Graphics& g, const Response& values, const Gdiplus::Pen& pen) const;
+    void DrawBand(CDC& dc, const Response& values, bool dashed) const;
     void DrawHandles(Gdiplus::Graphics& g) const;
     float ValueY(std::complex<double> h) const;
     int BandAt(CPoint point) const;
