@@ -24,6 +24,7 @@ constexpr int kDynamicsTop = 470;
 constexpr int kDynamicsBottom = CChannel_Wnd::kHeight - 8;
 // Inside a section: where the first row starts, the row pitch, and a field's parts.
 constexpr int kSectionTop = 22;
+constexpr int kTitleHalf = 8;  // half a section title's height: the frame's line runs through it
 constexpr int kRowPitch = 26;
 constexpr int kRowHeight = 22;
 constexpr int kLabelWidth = 70;
@@ -34,7 +35,7 @@ constexpr int kTableRowPitch = 22;
 constexpr int kTableCellHeight = 20;
 constexpr int kEqColumn = 62;
 constexpr int kXoverColumn = 86;
-constexpr int kDynamicEqColumn = 60;
+constexpr int kDynamicEqColumn = 62;
 constexpr int kCurveSize = 104;
 
 constexpr double kSpeedOfSound = 343.0;  // m/s
@@ -122,11 +123,17 @@ CRect CChannel_Wnd::Section(const CRect& box, int module) {
                                              : Get_Out_Module_Name_En(m_nChannel, module, names))
                                   : (chinese ? Get_In_Module_Name(m_nChannel, module, names)
                                              : Get_In_Module_Name_En(m_nChannel, module, names));
+    // The frame draws no caption: its own would stand half above the control. The
+    // title sits on the frame's top line, its background breaking the line.
     auto* frame = new CSxGroupBox;
-    frame->Create(title, kChild | BS_GROUPBOX, box, this, IDC_STATIC);
-    frame->SetFont(&m_font, FALSE);
-    frame->SetCaption(title, FALSE);
+    frame->Create("", kChild | BS_GROUPBOX, CRect(box.left, box.top + kTitleHalf, box.right, box.bottom), this,
+                  IDC_STATIC);
     m_decor.emplace_back(frame);
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&m_font);
+    const int width = dc.GetTextExtent(title).cx;
+    dc.SelectObject(old);
+    Label(title, CRect(box.left + 8, box.top, box.left + 12 + width, box.top + 2 * kTitleHalf), SS_CENTER);
     return CRect(box.left + 10, box.top + kSectionTop, box.right - 10, box.bottom - 6);
 }
 
@@ -253,7 +260,7 @@ void CChannel_Wnd::BuildInput() {
     Dynamics(inside, m_compCurve, IDC_CW_COMP_CURVE, CDynamics_Curve::Kind::Compressor);
 
     left += width + kGap;
-    const int feedbackWidth = 184;
+    const int feedbackWidth = 160;
     inside = Section(CRect(left, kDynamicsTop, left + feedbackWidth, kDynamicsBottom), kFeedbackModule);
     Field(inside, 0, "灵敏度", "Sensitivity", "fbx.sensitivity", "");
     Field(inside, 1, "滤波器", "Filters", "fbx.filters", "");
@@ -269,7 +276,7 @@ void CChannel_Wnd::DynamicEqTable(const CRect& inside) {
         {"type", "类型", "Type"},          {"freq", "频率 Hz", "Freq Hz"},   {"q", "Q", "Q"},
         {"threshold", "阈值 dB", "Thr dB"}, {"gain", "增益 dB", "Gain dB"}, {"ratio", "比率", "Ratio"},
         {"attack", "启动 ms", "Att ms"},    {"release", "释放 ms", "Rel ms"}, {"bypass", "旁通", "Bypass"}};
-    const int first = inside.left + kLabelWidth - 6;
+    const int first = inside.left + kLabelWidth - 10;
     for (int r = 0; r < 9; ++r) {
         const int top = inside.top + kTableCellHeight + r * kTableRowPitch;
         Label(Tr(kRows[r].chinese, kRows[r].english), CRect(inside.left, top + 2, first, top + kTableCellHeight));

@@ -35,7 +35,7 @@ constexpr Labelled kPhaseLabels[] = {{180, "180"}, {90, "90"}, {0, "0"}, {-90, "
 constexpr int kDbStep = 5;
 constexpr int kPhaseStep = 45;
 
-constexpr double kFlatDb = 0.01;      // a band's curve closer to 0 dB than this is not drawn
+constexpr double kFlatDb = 0.05;      // a band's curve closer to 0 dB than this is not drawn
 constexpr double kFlatDegrees = 0.05;
 
 // The colour c laid over the plot's background at the band curves' alpha.
@@ -56,6 +56,7 @@ void Line(CDC& dc, COLORREF color, int x1, int y1, int x2, int y2) {
 
 BOOL CResponse_Graph::CreateGraph(CWnd* parent, const CRect& rect, UINT id, Listener* listener) {
     m_pListener = listener;
+    m_labelFont.CreatePointFont(80, "Arial");
     return Create("KestrelResponseGraph", "", WS_CHILD | WS_VISIBLE, rect, parent, id);
 }
 
@@ -140,12 +141,28 @@ void CResponse_Graph::Draw(CDC& dc) {
     if (!m_bBackgroundValid) DrawBackground();
     dc.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &m_backgroundDC, 0, 0, SRCCOPY);
     for (std::size_t b = 0; b < m_bands.size(); ++b) DrawBand(dc, m_bands[b], m_chain.Bands[b].Bypass);
-    Gdiplus::Graphics g(dc.GetSafeHdc());
-    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    g.SetClip(Gdiplus::Rect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width() + 1, m_rcPlot.Height() + 1));
-    if (!m_total.empty()) DrawCurve(g, m_total, Gdiplus::Pen(m_totalSource->Color, 2.0f));
-    DrawCurve(g, m_combined, Gdiplus::Pen(m_color, 2.0f));
-    if (!m_bPhase) DrawHandles(g);
+    {
+        Gdiplus::Graphics g(dc.GetSafeHdc());
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        g.SetClip(Gdiplus::Rect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width() + 1, m_rcPlot.Height() + 1));
+        if (!m_total.empty()) DrawCurve(g, m_total, Gdiplus::Pen(m_totalSource->Color, 2.0f));
+        DrawCurve(g, m_combined, Gdiplus::Pen(m_color, 2.0f));
+        if (!m_bPhase) DrawHandles(g);
+    }
+    if (!m_bPhase) DrawHandleNumbers(dc);
+}
+
+// Each band's number above its handle (below it when the handle is at the top).
+void CResponse_Graph::DrawHandleNumbers(CDC& dc) {
+    CFont* old = dc.SelectObject(&m_labelFont);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kLabel);
+    for (std::size_t b = 0; b < m_chain.Bands.size(); ++b) {
+        const CPoint p = HandlePoint(static_cast<int>(b));
+        const int top = p.y - kHandleRadius - 14 < m_rcPlot.top ? p.y + kHandleRadius + 1 : p.y - kHandleRadius - 14;
+        dc.DrawText(std::to_string(b + 1), CRect(p.x - 10, top, p.x + 10, top + 13), DT_CENTER | DT_TOP | DT_SINGLELINE);
+    }
+    dc.SelectObject(old);
 }
 
 void CResponse_Graph::DrawCurve(Gdiplus::Graphics& g, const Response& values, const Gdiplus::Pen& pen) const {
@@ -186,7 +203,7 @@ void CResponse_Graph::DrawBand(CDC& dc, const Response& values, bool dashed) con
     dc.SelectObject(old);
 }
 
-// A ring per band, filled while the band is on, the band's number beside it.
+// A ring per band, filled while the band is on.
 void CResponse_Graph::DrawHandles(Gdiplus::Graphics& g) const {
     const Gdiplus::SolidBrush fill(m_color);
     const Gdiplus::SolidBrush dark(Gdiplus::Color(255, 14, 16, 19));
@@ -222,9 +239,7 @@ void CResponse_Graph::DrawBackground() {
         Line(dc, v == 0 ? kZeroLine : (v % (2 * step) == 0 ? kMajorLine : kMinorLine), m_rcPlot.left, y,
              m_rcPlot.right, y);
     }
-    CFont font;
-    font.CreatePointFont(80, "Arial");
-    CFont* old = dc.SelectObject(&font);
+    CFont* old = dc.SelectObject(&m_labelFont);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kLabel);
     for (const Labelled& l : kFreqLabels) {

@@ -77,6 +77,7 @@ private:
     void DrawCurve(Gdiplus::Graphics& g, const Response& values, const Gdiplus::Pen& pen) const;
     void DrawBand(CDC& dc, const Response& values, bool dashed) const;
     void DrawHandles(Gdiplus::Graphics& g) const;
+    void DrawHandleNumbers(CDC& dc);
     float ValueY(std::complex<double> h) const;
     int BandAt(CPoint point) const;
     void DragTo(CPoint point, bool done);
@@ -94,6 +95,7 @@ private:
     std::optional<Total_Source> m_totalSource;
     Response m_total;  // empty: none to draw
     bool m_bPhase = false;
+    CFont m_labelFont;
     // The grid and its labels, drawn once per size and view.
     CDC m_backgroundDC;
     CBitmap m_background;
