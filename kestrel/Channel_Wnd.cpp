@@ -146,7 +146,7 @@ void CChannel_Wnd::Field(const CRect& inside, int row, const char* chinese, cons
     m_params.Add(this, Param(key), CRect(edit, top, edit + kEditWidth, top + kRowHeight), m_nNextId++)
         ->SetFont(&m_font, FALSE);
     const int unitLeft = edit + kEditWidth + 4;
-    Label(unit, CRect(unitLeft, top + 3, unitLeft + kUnitWidth, top + kRowHeight));
+    if (*unit) Label(unit, CRect(unitLeft, top + 3, unitLeft + kUnitWidth, top + kRowHeight));
 }
 
 void CChannel_Wnd::Flag(const CRect& rect, const std::string& key, const char* chinese, const char* english) {
