@@ -53,11 +53,22 @@ std::string Band(const char* prefix, int band, const char* field) {
     return prefix + std::to_string(band) + "." + field;
 }
 
-struct RowText {
-    const char* field;
-    const char* chinese;
-    const char* english;
-};
+constexpr int kDynamicsWidth = 296;
+constexpr int kFeedbackWidth = 160;
+constexpr CChannel_Wnd::Field_Text kGateFields[] = {{"gate.threshold", "阈值", "Threshold", "dB"},
+                                                    {"gate.attack", "启动", "Attack", "ms"},
+                                                    {"gate.hold", "保持", "Hold", "ms"},
+                                                    {"gate.release", "释放", "Release", "ms"}};
+constexpr CChannel_Wnd::Field_Text kCompFields[] = {{"comp.threshold", "阈值", "Threshold", "dB"},
+                                                    {"comp.ratio", "比率", "Ratio", ":1"},
+                                                    {"comp.attack", "启动", "Attack", "ms"},
+                                                    {"comp.release", "释放", "Release", "ms"},
+                                                    {"comp.makeup", "补偿", "Make-up", "dB"}};
+constexpr CChannel_Wnd::Field_Text kLimitFields[] = {{"limit.threshold", "阈值", "Threshold", "dB"},
+                                                     {"limit.attack", "启动", "Attack", "ms"},
+                                                     {"limit.release", "释放", "Release", "ms"}};
+constexpr CChannel_Wnd::Field_Text kFeedbackFields[] = {{"fbx.sensitivity", "灵敏度", "Sensitivity", ""},
+                                                        {"fbx.filters", "滤波器", "Filters", ""}};
 
 }  // namespace
 
@@ -138,15 +149,14 @@ CRect CChannel_Wnd::Section(const CRect& box, int module) {
 }
 
 // Row of a section: a label, the parameter's number box and its unit.
-void CChannel_Wnd::Field(const CRect& inside, int row, const char* chinese, const char* english,
-                         const std::string& key, const char* unit) {
+void CChannel_Wnd::Field(const CRect& inside, int row, const Field_Text& field) {
     const int top = inside.top + row * kRowPitch;
-    Label(Tr(chinese, english), CRect(inside.left, top + 3, inside.left + kLabelWidth, top + kRowHeight));
+    Label(Tr(field.chinese, field.english), CRect(inside.left, top + 3, inside.left + kLabelWidth, top + kRowHeight));
     const int edit = inside.left + kLabelWidth + 4;
-    m_params.Add(this, Param(key), CRect(edit, top, edit + kEditWidth, top + kRowHeight), m_nNextId++)
+    m_params.Add(this, Param(field.key), CRect(edit, top, edit + kEditWidth, top + kRowHeight), m_nNextId++)
         ->SetFont(&m_font, FALSE);
     const int unitLeft = edit + kEditWidth + 4;
-    if (*unit) Label(unit, CRect(unitLeft, top + 3, unitLeft + kUnitWidth, top + kRowHeight));
+    if (*field.unit) Label(field.unit, CRect(unitLeft, top + 3, unitLeft + kUnitWidth, top + kRowHeight));
 }
 
 void CChannel_Wnd::Flag(const CRect& rect, const std::string& key, const char* chinese, const char* english) {
@@ -158,12 +168,12 @@ void CChannel_Wnd::BuildCommon() {
     m_graph.CreateGraph(this, CRect(8, 8, kSideLeft - 8, kEqTop - 6), IDC_CW_GRAPH, this);
     const bool output = m_direction == DirectionOutput;
     CRect inside = Section(CRect(kSideLeft, 2, kRight, 96), output ? kOutModule : kInModule);
-    Field(inside, 0, "增益", "Gain", "gain", "dB");
+    Field(inside, 0, {"gain", "增益", "Gain", "dB"});
     const int flags = inside.top + kRowPitch;
     Flag(CRect(inside.left, flags, inside.left + 100, flags + kRowHeight), "mute", "静音", "Mute");
     Flag(CRect(inside.left + 110, flags, inside.left + 210, flags + kRowHeight), "phase", "反相", "Invert");
     inside = Section(CRect(kSideLeft, 100, kRight, 180), output ? kOutDelayModule : kInDelayModule);
-    Field(inside, 0, "延时", "Delay", "delay", "ms");
+    Field(inside, 0, {"delay", "延时", "Delay", "ms"});
     const int distance = inside.top + kRowPitch;
     m_distance.Create("", kChild | SS_LEFT, CRect(inside.left, distance, inside.right, distance + 18), this,
                       IDC_CW_DISTANCE);
@@ -189,34 +199,43 @@ void CChannel_Wnd::ViewChoices(const CRect& box) {
 
 // Bands across, their settings down; the crossovers beside them.
 void CChannel_Wnd::EqTable(const CRect& inside) {
-    static constexpr RowText kRows[] = {{"type", "类型", "Type"},     {"freq", "频率 Hz", "Freq Hz"},
-                                        {"gain", "增益 dB", "Gain dB"}, {"q", "Q", "Q"},
-                                        {"bypass", "旁通", "Bypass"}};
-    const int first = inside.left + kLabelWidth;
-    for (int r = 0; r < 5; ++r) {
+    static constexpr Field_Text kRows[] = {{"type", "类型", "Type", ""},      {"freq", "频率 Hz", "Freq Hz", ""},
+                                           {"gain", "增益 dB", "Gain dB", ""}, {"q", "Q", "Q", ""},
+                                           {"bypass", "旁通", "Bypass", ""}};
+    const int end = BandTable(inside, "peq", kEqBands, kRows, kLabelWidth, kEqColumn);
+    CrossoverColumns(CRect(end + 12, inside.top, inside.right, inside.bottom));
+}
+
+// Numbered band columns after a column of row labels, the last row the bands'
+// bypass boxes; answers where the columns end.
+int CChannel_Wnd::BandTable(const CRect& inside, const char* prefix, int bands, std::span<const Field_Text> rows,
+                            int labelWidth, int column) {
+    const int first = inside.left + labelWidth;
+    const int bypassRow = static_cast<int>(rows.size()) - 1;
+    for (int r = 0; r <= bypassRow; ++r) {
         const int top = inside.top + kTableCellHeight + r * kTableRowPitch;
-        Label(Tr(kRows[r].chinese, kRows[r].english), CRect(inside.left, top + 2, first, top + kTableCellHeight));
+        Label(Tr(rows[r].chinese, rows[r].english), CRect(inside.left, top + 2, first, top + kTableCellHeight));
     }
-    for (int b = 1; b <= kEqBands; ++b) {
-        const int left = first + (b - 1) * kEqColumn;
-        Label(std::to_string(b), CRect(left, inside.top, left + kEqColumn - 4, inside.top + 18), SS_CENTER);
-        for (int r = 0; r < 5; ++r) {
+    for (int b = 1; b <= bands; ++b) {
+        const int left = first + (b - 1) * column;
+        Label(std::to_string(b), CRect(left, inside.top, left + column - 4, inside.top + 18), SS_CENTER);
+        for (int r = 0; r <= bypassRow; ++r) {
             const int top = inside.top + kTableCellHeight + r * kTableRowPitch;
-            const CRect cell(left, top, left + kEqColumn - 4, top + kTableCellHeight);
-            const std::string key = Band("peq", b, kRows[r].field);
-            if (r == 4) Flag(CRect(cell.left + 20, cell.top, cell.right, cell.bottom), key, "", "");
+            const CRect cell(left, top, left + column - 4, top + kTableCellHeight);
+            const std::string key = Band(prefix, b, rows[r].key);
+            if (r == bypassRow) Flag(CRect(cell.left + 20, cell.top, cell.right, cell.bottom), key, "", "");
             else m_params.Add(this, Param(key), cell, m_nNextId++)->SetFont(&m_font, FALSE);
         }
     }
-    CrossoverColumns(CRect(first + kEqBands * kEqColumn + 12, inside.top, inside.right, inside.bottom));
+    return first + bands * column;
 }
 
 void CChannel_Wnd::CrossoverColumns(const CRect& area) {
-    static constexpr RowText kColumns[] = {{"hpf", "高通", "HPF"}, {"lpf", "低通", "LPF"}};
+    static constexpr Field_Text kColumns[] = {{"hpf", "高通", "HPF", ""}, {"lpf", "低通", "LPF", ""}};
     for (int k = 0; k < 2; ++k) {
         const int left = area.left + k * kXoverColumn;
         const int right = left + kXoverColumn - 6;
-        const std::string key = kColumns[k].field;
+        const std::string key = kColumns[k].key;
         Label(Tr(kColumns[k].chinese, kColumns[k].english), CRect(left, area.top, right, area.top + 18), SS_CENTER);
         const int typeTop = area.top + kTableCellHeight;
         m_params.Add(this, Param(key + ".type"), CRect(left, typeTop, right, typeTop + kTableCellHeight), m_nNextId++)
@@ -229,95 +248,51 @@ void CChannel_Wnd::CrossoverColumns(const CRect& area) {
     }
 }
 
-// A dynamics section: its fields down the left, the transfer curve at the right,
-// the module's bypass below the fields.
-void CChannel_Wnd::Dynamics(const CRect& inside, CDynamics_Curve& curve, UINT id, CDynamics_Curve::Kind kind) {
+// A module's section: its fields down the left and its bypass below them.
+CRect CChannel_Wnd::ModuleSection(const CRect& box, int module, std::span<const Field_Text> fields,
+                                  const std::string& bypass) {
+    const CRect inside = Section(box, module);
+    for (std::size_t row = 0; row < fields.size(); ++row) Field(inside, static_cast<int>(row), fields[row]);
+    const int top = inside.top + static_cast<int>(fields.size()) * kRowPitch;
+    Flag(CRect(inside.left, top, inside.left + 120, top + kRowHeight), bypass, "旁通", "Bypass");
+    return inside;
+}
+
+// A dynamics module's section, with its transfer curve at the right.
+void CChannel_Wnd::DynamicsSection(const CRect& box, int module, std::span<const Field_Text> fields,
+                                   CDynamics_Curve& curve, UINT id, CDynamics_Curve::Kind kind) {
+    const std::string key = fields.front().key;
+    const CRect inside = ModuleSection(box, module, fields, key.substr(0, key.find('.')) + ".bypass");
     curve.CreateCurve(this, CRect(inside.right - kCurveSize, inside.top, inside.right, inside.top + kCurveSize), id,
                       kind);
 }
 
 void CChannel_Wnd::BuildInput() {
-    const int width = 296;
-    int left = 8;
-    CRect inside = Section(CRect(left, kDynamicsTop, left + width, kDynamicsBottom), kGateModule);
-    Field(inside, 0, "阈值", "Threshold", "gate.threshold", "dB");
-    Field(inside, 1, "启动", "Attack", "gate.attack", "ms");
-    Field(inside, 2, "保持", "Hold", "gate.hold", "ms");
-    Field(inside, 3, "释放", "Release", "gate.release", "ms");
-    Flag(CRect(inside.left, inside.top + 4 * kRowPitch, inside.left + 120, inside.top + 4 * kRowPitch + kRowHeight),
-         "gate.bypass", "旁通", "Bypass");
-    Dynamics(inside, m_gateCurve, IDC_CW_GATE_CURVE, CDynamics_Curve::Kind::Gate);
-
-    left += width + kGap;
-    inside = Section(CRect(left, kDynamicsTop, left + width, kDynamicsBottom), kCompressorModule);
-    Field(inside, 0, "阈值", "Threshold", "comp.threshold", "dB");
-    Field(inside, 1, "比率", "Ratio", "comp.ratio", ":1");
-    Field(inside, 2, "启动", "Attack", "comp.attack", "ms");
-    Field(inside, 3, "释放", "Release", "comp.release", "ms");
-    Field(inside, 4, "补偿", "Make-up", "comp.makeup", "dB");
-    Flag(CRect(inside.left, inside.top + 5 * kRowPitch, inside.left + 120, inside.top + 5 * kRowPitch + kRowHeight),
-         "comp.bypass", "旁通", "Bypass");
-    Dynamics(inside, m_compCurve, IDC_CW_COMP_CURVE, CDynamics_Curve::Kind::Compressor);
-
-    left += width + kGap;
-    const int feedbackWidth = 160;
-    inside = Section(CRect(left, kDynamicsTop, left + feedbackWidth, kDynamicsBottom), kFeedbackModule);
-    Field(inside, 0, "灵敏度", "Sensitivity", "fbx.sensitivity", "");
-    Field(inside, 1, "滤波器", "Filters", "fbx.filters", "");
-    Flag(CRect(inside.left, inside.top + 2 * kRowPitch, inside.left + 120, inside.top + 2 * kRowPitch + kRowHeight),
-         "fbx.bypass", "旁通", "Bypass");
-
-    left += feedbackWidth + kGap;
-    DynamicEqTable(Section(CRect(left, kDynamicsTop, kRight, kDynamicsBottom), kDynamicEqModule));
+    CRect box(8, kDynamicsTop, 8 + kDynamicsWidth, kDynamicsBottom);
+    DynamicsSection(box, kGateModule, kGateFields, m_gateCurve, IDC_CW_GATE_CURVE, CDynamics_Curve::Kind::Gate);
+    box.OffsetRect(kDynamicsWidth + kGap, 0);
+    DynamicsSection(box, kCompressorModule, kCompFields, m_compCurve, IDC_CW_COMP_CURVE,
+                    CDynamics_Curve::Kind::Compressor);
+    box.OffsetRect(kDynamicsWidth + kGap, 0);
+    box.right = box.left + kFeedbackWidth;
+    ModuleSection(box, kFeedbackModule, kFeedbackFields, "fbx.bypass");
+    DynamicEqTable(Section(CRect(box.right + kGap, kDynamicsTop, kRight, kDynamicsBottom), kDynamicEqModule));
 }
 
 void CChannel_Wnd::DynamicEqTable(const CRect& inside) {
-    static constexpr RowText kRows[] = {
-        {"type", "类型", "Type"},          {"freq", "频率 Hz", "Freq Hz"},   {"q", "Q", "Q"},
-        {"threshold", "阈值 dB", "Thr dB"}, {"gain", "增益 dB", "Gain dB"}, {"ratio", "比率", "Ratio"},
-        {"attack", "启动 ms", "Att ms"},    {"release", "释放 ms", "Rel ms"}, {"bypass", "旁通", "Bypass"}};
-    const int first = inside.left + kLabelWidth - 10;
-    for (int r = 0; r < 9; ++r) {
-        const int top = inside.top + kTableCellHeight + r * kTableRowPitch;
-        Label(Tr(kRows[r].chinese, kRows[r].english), CRect(inside.left, top + 2, first, top + kTableCellHeight));
-    }
-    for (int b = 1; b <= kDynamicEqBands; ++b) {
-        const int left = first + (b - 1) * kDynamicEqColumn;
-        Label(std::to_string(b), CRect(left, inside.top, left + kDynamicEqColumn - 4, inside.top + 18), SS_CENTER);
-        for (int r = 0; r < 9; ++r) {
-            const int top = inside.top + kTableCellHeight + r * kTableRowPitch;
-            const CRect cell(left, top, left + kDynamicEqColumn - 4, top + kTableCellHeight);
-            const std::string key = Band("deq", b, kRows[r].field);
-            if (r == 8) Flag(CRect(cell.left + 20, cell.top, cell.right, cell.bottom), key, "", "");
-            else m_params.Add(this, Param(key), cell, m_nNextId++)->SetFont(&m_font, FALSE);
-        }
-    }
+    static constexpr Field_Text kRows[] = {
+        {"type", "类型", "Type", ""},          {"freq", "频率 Hz", "Freq Hz", ""},   {"q", "Q", "Q", ""},
+        {"threshold", "阈值 dB", "Thr dB", ""}, {"gain", "增益 dB", "Gain dB", ""}, {"ratio", "比率", "Ratio", ""},
+        {"attack", "启动 ms", "Att ms", ""},    {"release", "释放 ms", "Rel ms", ""}, {"bypass", "旁通", "Bypass", ""}};
+    BandTable(inside, "deq", kDynamicEqBands, kRows, kLabelWidth - 10, kDynamicEqColumn);
 }
 
 void CChannel_Wnd::BuildOutput() {
-    const int width = 296;
-    int left = 8;
-    CRect inside = Section(CRect(left, kDynamicsTop, left + width, kDynamicsBottom), kCompModule);
-    Field(inside, 0, "阈值", "Threshold", "comp.threshold", "dB");
-    Field(inside, 1, "比率", "Ratio", "comp.ratio", ":1");
-    Field(inside, 2, "启动", "Attack", "comp.attack", "ms");
-    Field(inside, 3, "释放", "Release", "comp.release", "ms");
-    Field(inside, 4, "补偿", "Make-up", "comp.makeup", "dB");
-    Flag(CRect(inside.left, inside.top + 5 * kRowPitch, inside.left + 120, inside.top + 5 * kRowPitch + kRowHeight),
-         "comp.bypass", "旁通", "Bypass");
-    Dynamics(inside, m_compCurve, IDC_CW_COMP_CURVE, CDynamics_Curve::Kind::Compressor);
-
-    left += width + kGap;
-    inside = Section(CRect(left, kDynamicsTop, left + width, kDynamicsBottom), kLimitModule);
-    Field(inside, 0, "阈值", "Threshold", "limit.threshold", "dB");
-    Field(inside, 1, "启动", "Attack", "limit.attack", "ms");
-    Field(inside, 2, "释放", "Release", "limit.release", "ms");
-    Flag(CRect(inside.left, inside.top + 3 * kRowPitch, inside.left + 120, inside.top + 3 * kRowPitch + kRowHeight),
-         "limit.bypass", "旁通", "Bypass");
-    Dynamics(inside, m_limitCurve, IDC_CW_LIMIT_CURVE, CDynamics_Curve::Kind::Limiter);
-
-    left += width + kGap;
-    MatrixColumn(Section(CRect(left, kDynamicsTop, kRight, kDynamicsBottom), kMatrixModule));
+    CRect box(8, kDynamicsTop, 8 + kDynamicsWidth, kDynamicsBottom);
+    DynamicsSection(box, kCompModule, kCompFields, m_compCurve, IDC_CW_COMP_CURVE, CDynamics_Curve::Kind::Compressor);
+    box.OffsetRect(kDynamicsWidth + kGap, 0);
+    DynamicsSection(box, kLimitModule, kLimitFields, m_limitCurve, IDC_CW_LIMIT_CURVE, CDynamics_Curve::Kind::Limiter);
+    MatrixColumn(Section(CRect(box.right + kGap, kDynamicsTop, kRight, kDynamicsBottom), kMatrixModule));
 }
 
 // The crosspoints through which this output takes each input: on, and its level.

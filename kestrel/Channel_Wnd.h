@@ -19,6 +19,7 @@
 #include "SxGroupBox.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ public:
     static constexpr UINT IDC_CW_GATE_CURVE = 104;
     static constexpr UINT IDC_CW_COMP_CURVE = 105;
     static constexpr UINT IDC_CW_LIMIT_CURVE = 106;
+
+    // A number's row in a section (its parameter's key, its label and its unit), or a
+    // row or column of a table (key and label).
+    struct Field_Text {
+        const char* key;
+        const char* chinese;
+        const char* english;
+        const char* unit;
+    };
 
     CChannel_Wnd(DeviceData& data, CDevice_Settings& settings, ChannelDirection direction, int channel);
     ~CChannel_Wnd() override;
@@ -65,14 +75,17 @@ private:
     void BuildOutput();
     CRect Section(const CRect& box, int module);
     CStatic& Label(const std::string& text, const CRect& rect, DWORD align = SS_LEFT);
-    void Field(const CRect& box, int row, const char* chinese, const char* english, const std::string& key,
-               const char* unit);
+    void Field(const CRect& inside, int row, const Field_Text& field);
+    CRect ModuleSection(const CRect& box, int module, std::span<const Field_Text> fields, const std::string& bypass);
+    void DynamicsSection(const CRect& box, int module, std::span<const Field_Text> fields, CDynamics_Curve& curve,
+                         UINT id, CDynamics_Curve::Kind kind);
     void Flag(const CRect& rect, const std::string& key, const char* chinese, const char* english);
     void EqTable(const CRect& box);
+    int BandTable(const CRect& inside, const char* prefix, int bands, std::span<const Field_Text> rows, int labelWidth,
+                  int column);
     void CrossoverColumns(const CRect& box);
     void DynamicEqTable(const CRect& box);
     void MatrixColumn(const CRect& box);
-    void Dynamics(const CRect& box, CDynamics_Curve& curve, UINT id, CDynamics_Curve::Kind kind);
     void ViewChoices(const CRect& box);
 
     // Parameters of this channel by their key ("peq3.freq").

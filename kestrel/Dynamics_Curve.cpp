@@ -1,6 +1,7 @@
 #include "Dynamics_Curve.h"
 
 #include "platform/GdiPlus.h"
+#include "Graph_Paint.h"
 #include "platform/WindowDC.h"
 
 #include <algorithm>
@@ -30,13 +31,6 @@ double Fraction(double db) {
            (CDynamics_Curve::kHighDb - CDynamics_Curve::kLowDb);
 }
 
-void Line(CDC& dc, COLORREF color, int x1, int y1, int x2, int y2) {
-    CPen pen(PS_SOLID, 1, color);
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-    dc.SelectObject(old);
-}
 
 }  // namespace
 
@@ -83,13 +77,13 @@ void CDynamics_Curve::OnPaint() {
     dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
     dc.FillSolidRect(plot, kBackground);
     for (int db = static_cast<int>(kLowDb); db <= static_cast<int>(kHighDb); db += kGridStep) {
-        Line(dc, kGridLine, LevelToX(db, client), plot.top, LevelToX(db, client), plot.bottom);
-        Line(dc, kGridLine, plot.left, LevelToY(db, client), plot.right, LevelToY(db, client));
+        Solid_Line(dc, kGridLine, LevelToX(db, client), plot.top, LevelToX(db, client), plot.bottom);
+        Solid_Line(dc, kGridLine, plot.left, LevelToY(db, client), plot.right, LevelToY(db, client));
     }
-    Line(dc, kUnity, LevelToX(kLowDb, client), LevelToY(kLowDb, client), LevelToX(kHighDb, client),
+    Solid_Line(dc, kUnity, LevelToX(kLowDb, client), LevelToY(kLowDb, client), LevelToX(kHighDb, client),
          LevelToY(kHighDb, client));
     const int tx = LevelToX(m_dThreshold, client);
-    Line(dc, kThreshold, tx, plot.top, tx, plot.bottom);
+    Solid_Line(dc, kThreshold, tx, plot.top, tx, plot.bottom);
 
     CFont font;
     font.CreatePointFont(80, "Arial");

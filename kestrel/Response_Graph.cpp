@@ -1,6 +1,7 @@
 #include "Response_Graph.h"
 
 #include "DataConver.h"
+#include "Graph_Paint.h"
 #include "platform/WindowDC.h"
 
 #include <algorithm>
@@ -44,13 +45,6 @@ COLORREF Faint(Gdiplus::Color c) {
     return RGB(mix(c.GetR(), GetRValue(kPlot)), mix(c.GetG(), GetGValue(kPlot)), mix(c.GetB(), GetBValue(kPlot)));
 }
 
-void Line(CDC& dc, COLORREF color, int x1, int y1, int x2, int y2) {
-    CPen pen(PS_SOLID, 1, color);
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-    dc.SelectObject(old);
-}
 
 }  // namespace
 
@@ -230,13 +224,13 @@ void CResponse_Graph::DrawBackground() {
     const int h = m_rcPlot.Height();
     for (double f : kMinorFreqs) {
         const int x = m_rcPlot.left + static_cast<int>(FreqToXF(f, w));
-        Line(dc, kMinorLine, x, m_rcPlot.top, x, m_rcPlot.bottom);
+        Solid_Line(dc, kMinorLine, x, m_rcPlot.top, x, m_rcPlot.bottom);
     }
     const int step = m_bPhase ? kPhaseStep : kDbStep;
     const int top = m_bPhase ? 180 : 20;
     for (int v = top; v >= -top; v -= step) {
         const int y = m_rcPlot.top + static_cast<int>(m_bPhase ? PhaseToYF(v, h) : DbToY40F(v, h));
-        Line(dc, v == 0 ? kZeroLine : (v % (2 * step) == 0 ? kMajorLine : kMinorLine), m_rcPlot.left, y,
+        Solid_Line(dc, v == 0 ? kZeroLine : (v % (2 * step) == 0 ? kMajorLine : kMinorLine), m_rcPlot.left, y,
              m_rcPlot.right, y);
     }
     CFont* old = dc.SelectObject(&m_labelFont);
@@ -244,7 +238,7 @@ void CResponse_Graph::DrawBackground() {
     dc.SetTextColor(kLabel);
     for (const Labelled& l : kFreqLabels) {
         const int x = m_rcPlot.left + static_cast<int>(FreqToXF(l.value, w));
-        Line(dc, kMajorLine, x, m_rcPlot.top, x, m_rcPlot.bottom);
+        Solid_Line(dc, kMajorLine, x, m_rcPlot.top, x, m_rcPlot.bottom);
         dc.DrawText(l.text, CRect(x - 20, m_rcPlot.bottom + 3, x + 20, m_rcClient.bottom), DT_CENTER | DT_TOP | DT_SINGLELINE);
     }
     for (const Labelled& l : m_bPhase ? std::span(kPhaseLabels) : std::span(kDbLabels)) {
