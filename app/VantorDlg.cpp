@@ -207,16 +207,13 @@ LRESULT CVantorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// The lists are read, not emptied: their transports keep and clear them. The
-// serial worker leaves its list alone while PortLock is held; the USB worker
-// until SearchEnabled is set again.
+// The serial worker hands its records over as a list of their own, taken here
+// without waiting on its port lock. The other lists are read, not emptied: their
+// transports keep and clear them; the USB worker leaves its list alone until
+// SearchEnabled is set again.
 LRESULT CVantorDlg::OnSearchResult(WPARAM kind) {
     switch (kind) {
-    case TransportSerial: {
-        std::lock_guard lock(m_serialSearch.PortLock);
-        AddFoundDevices(m_serialSearch.GetSearchList());
-        break;
-    }
+    case TransportSerial: AddFoundDevices(m_serialSearch.TakeSearchResult()); break;
     case TransportUsb:
         AddFoundDevices(m_usbSearch.GetSearchList());
         m_usbSearch.SearchEnabled = true;

@@ -38,6 +38,7 @@ public:
     CManage_More& CardArea() { return m_cardArea; }
     CDeviceS& Devices() { return m_devices; }
     CDevice* SelectedDevice() const { return m_pSelected; }
+    SerachPort& SerialSearch() { return m_serialSearch; }
 
     // A device of the model (a MachineType code), bound to no processor.
     void AddDemoDevice(std::uint16_t model);
