@@ -226,23 +226,50 @@ void HandOver(int count) {
     });
 }
 
+// Notes the process's CPU time once the workers' first passes are over and again
+// `span` later, then ends the dialog. Nothing else runs meanwhile: the window's
+// own event loop sleeps until a timer or a message wakes it, as in use.
+class CIdleMeter : public CWnd {
+public:
+    CIdleMeter(CDialog& dlg, Clock::duration span) : m_dlg(dlg), m_span(span) {
+        Create("STATIC", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+        SetTimer(kWarmUp, 2000);
+    }
+    ~CIdleMeter() override { DestroyWindow(); }
+    double Share() const { return m_share; }
+
+protected:
+    void OnTimer(UINT_PTR id) override {
+        KillTimer(id);
+        if (id == kWarmUp) {
+            m_cpuStart = CpuSeconds();
+            m_start = Clock::now();
+            SetTimer(kMeasured, static_cast<UINT>(std::chrono::duration_cast<std::chrono::milliseconds>(m_span).count()));
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
+        m_share = 100 * (CpuSeconds() - m_cpuStart) / seconds;
+        m_dlg.EndDialog(IDCANCEL);
+    }
+
+private:
+    static constexpr UINT_PTR kWarmUp = 1;
+    static constexpr UINT_PTR kMeasured = 2;
+    CDialog& m_dlg;
+    const Clock::duration m_span;
+    double m_cpuStart = 0;
+    Clock::time_point m_start;
+    double m_share = 0;
+};
+
 // No processors; the machine's own serial ports, or none (what the rest costs).
 void Idle(Clock::duration span, bool machinePorts) {
     CVantorDlg dlg(UDP_Prot::DEFAULT_DESTINATION, machinePorts ? SerachPort::PortLister{} : kNoSerialPorts);
-    WithMainWindow(dlg, [&] {
-        Pump(2s, [] { return false; });  // the workers' first passes
-        const double cpuBefore = CpuSeconds();
-        const auto start = Clock::now();
-        const auto end = start + span;
-        while (Clock::now() < end) {
-            platform::ProcessPendingEvents();
-            std::this_thread::sleep_for(10ms);
-        }
-        const double share = 100 * (CpuSeconds() - cpuBefore) / std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("idle, %s: %.2f %% of a core over %.0f s (%.2f of %g %%)\n",
-                    machinePorts ? "the machine's serial ports" : "no serial ports", share,
-                    std::chrono::duration<double>(span).count(), share / kIdleBudgetPercent, kIdleBudgetPercent);
-    });
+    CIdleMeter meter(dlg, span);
+    dlg.DoModal();
+    std::printf("idle, %s: %.2f %% of a core over %.0f s (%.2f of %g %%)\n",
+                machinePorts ? "the machine's serial ports" : "no serial ports", meter.Share(),
+                std::chrono::duration<double>(span).count(), meter.Share() / kIdleBudgetPercent, kIdleBudgetPercent);
 }
 
 // Starts this program again in a network namespace of its own.
