@@ -199,24 +199,17 @@ LRESULT CVantorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SEARCH_RESULT: return OnSearchResult(wParam);
     case WM_DEVICE_REMOVE: return OnDeviceRemove(reinterpret_cast<CDevice*>(wParam));
     case WM_DEVICE_SELECT: return OnDeviceSelect(reinterpret_cast<CDevice*>(wParam));
-    case WM_FOUND_DEVICES_PENDING:
-        m_bPendingPosted = false;
-        AddPendingFoundDevices();
-        return 1;
     default: return CDialog::WindowProc(message, wParam, lParam);
     }
 }
 
-// The lists are read, not emptied: their transports keep and clear them. The
-// serial worker leaves its list alone while PortLock is held; the USB worker
-// until SearchEnabled is set again.
+// The serial worker hands its records over as a list of their own, taken here
+// without waiting on its port lock. The other lists are read, not emptied: their
+// transports keep and clear them; the USB worker leaves its list alone until
+// SearchEnabled is set again.
 LRESULT CVantorDlg::OnSearchResult(WPARAM kind) {
     switch (kind) {
-    case TransportSerial: {
-        std::lock_guard lock(m_serialSearch.PortLock);
-        AddFoundDevices(m_serialSearch.GetSearchList());
-        break;
-    }
+    case TransportSerial: AddFoundDevices(m_serialSearch.TakeSearchResult()); break;
     case TransportUsb:
         AddFoundDevices(m_usbSearch.GetSearchList());
         m_usbSearch.SearchEnabled = true;
@@ -252,20 +245,23 @@ bool CVantorDlg::HasRoomForFound() const {
     return m_devices.GetSize() + static_cast<int>(m_pendingFound.size()) < CDeviceS::MAX_DEVICES;
 }
 
-// At least one device per turn, then as many as the budget allows; the rest waits
-// for a message of its own behind whatever the queue holds by then.
+// At least one device per turn, then as many as fit in the budget: the next one
+// is begun only while the slowest of this turn would still fit. The rest waits for
+// a timer, so the turns take their place among the other timers and messages (a
+// posted message would come before the timers every time).
 void CVantorDlg::AddPendingFoundDevices() {
     const std::uint64_t start = platform::ClockNow();
+    std::uint64_t slowest = 0;
     while (!m_pendingFound.empty()) {
+        const std::uint64_t begun = platform::ClockNow();
         const FoundDeviceRecord record = m_pendingFound.front();
         m_pendingFound.pop_front();
         AddFoundDevice(record);
-        if (platform::ClockNow() - start >= FOUND_DEVICES_BUDGET_MS) break;
+        const std::uint64_t now = platform::ClockNow();
+        slowest = std::max(slowest, now - begun);
+        if (now - start + slowest > FOUND_DEVICES_BUDGET_MS) break;
     }
-    if (!m_pendingFound.empty() && !m_bPendingPosted) {
-        m_bPendingPosted = true;
-        PostMessage(WM_FOUND_DEVICES_PENDING);
-    }
+    if (!m_pendingFound.empty()) SetTimer(TIMER_FOUND_DEVICES, 1);
 }
 
 // Taken from the last card where it stands, so a column that was scrolled (down or
@@ -453,6 +449,10 @@ void CVantorDlg::OnSysCommand(UINT id, LPARAM lParam) {
 
 void CVantorDlg::OnTimer(UINT_PTR id) {
     if (id == TIMER_NETWORK_POLL) m_udp.Poll();
+    if (id == TIMER_FOUND_DEVICES) {
+        KillTimer(id);
+        AddPendingFoundDevices();
+    }
     CDialog::OnTimer(id);
 }
 

@@ -18,8 +18,8 @@
 #include <deque>
 
 constexpr UINT_PTR TIMER_NETWORK_POLL = 13;
-// Posted to the main window itself: make the next found devices still waiting.
-constexpr UINT WM_FOUND_DEVICES_PENDING = 0x723;
+// Makes the next found devices still waiting.
+constexpr UINT_PTR TIMER_FOUND_DEVICES = 14;
 
 class CVantorDlg : public CDialog {
 public:
@@ -38,6 +38,7 @@ public:
     CManage_More& CardArea() { return m_cardArea; }
     CDeviceS& Devices() { return m_devices; }
     CDevice* SelectedDevice() const { return m_pSelected; }
+    SerachPort& SerialSearch() { return m_serialSearch; }
 
     // A device of the model (a MachineType code), bound to no processor.
     void AddDemoDevice(std::uint16_t model);
@@ -51,8 +52,10 @@ public:
     void AddFoundDevices(const SearchList& list);
     // Found devices still waiting to be made.
     std::size_t PendingFoundCount() const { return m_pendingFound.size(); }
-    // The longest time one turn spends making found devices, on the layer's clock.
-    static constexpr std::uint64_t FOUND_DEVICES_BUDGET_MS = 20;
+    // The longest time one turn spends making found devices, on the layer's clock
+    // (but for a first device slower than that): with the painting of the new
+    // cards, the window goes unserved no longer than 20 ms.
+    static constexpr std::uint64_t FOUND_DEVICES_BUDGET_MS = 10;
     const CMenu& DeviceMenu() const { return m_menuDevice; }
     const CMenu& GroupMenu() const { return m_menuGroup; }
     const CMenu& GroupInputMenu() const { return m_menuGroupInput; }
@@ -100,7 +103,6 @@ private:
     MyClass m_editor;  // the window's own editor instance, bound to no device
     CDevice* m_pNewDevice = nullptr;
     std::deque<FoundDeviceRecord> m_pendingFound;  // copies, in the order found
-    bool m_bPendingPosted = false;
     CDevice* m_pSelected = nullptr;
     CDeviceS m_devices;
     CManage_More m_cardArea;

@@ -110,7 +110,7 @@ struct FoundDeviceRecord {
 // Hand-over: once the transport calls HandOver, the records are final and the
 // consumer walks them read-only; appending, removing and editing are refused
 // until the transport clears the list for its next cycle. The list takes no
-// lock: the transports order the two sides (their PortLock or SearchEnabled).
+// lock: the transports order the two sides (a lock of their own or SearchEnabled).
 class SearchList {
 public:
     // A new, zero-filled record at the end; nullptr while handed over.

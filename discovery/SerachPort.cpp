@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -79,9 +80,20 @@ void SerachPort::ProbePass() {
         if (m_bStop) break;
         ProbePort(port);
     }
-    if (m_list.HandOver() && !(m_pTarget && m_pTarget->PostMessage(WM_SEARCH_RESULT, TransportSerial, 0))) {
-        m_list.Clear(); // nobody to hand the records to
+    if (m_list.HandOver() && !HandOverPass()) TakeSearchResult(); // nobody to hand the records to
+}
+
+bool SerachPort::HandOverPass() {
+    {
+        std::lock_guard lock(m_resultLock);
+        m_result = std::exchange(m_list, SearchList());
     }
+    return m_pTarget && m_pTarget->PostMessage(WM_SEARCH_RESULT, TransportSerial, 0);
+}
+
+SearchList SerachPort::TakeSearchResult() {
+    std::lock_guard lock(m_resultLock);
+    return std::exchange(m_result, SearchList());
 }
 
 // A name that leaves the device folder is not opened, and a path that does not

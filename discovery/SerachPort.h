@@ -3,6 +3,10 @@
 // complete by then, close) and hands the records of a pass that found any to
 // the main window with WM_SEARCH_RESULT (wParam TransportSerial), then sleeps
 // 200 ms on the layer's clock.
+//
+// The records of a pass are handed over as a list of their own, apart from the
+// port lock: the window takes them under a lock that guards only the hand-over,
+// so it never waits while a port is being probed or a card's link reads.
 #pragma once
 
 #include "FoundDevice.h"
@@ -34,17 +38,20 @@ public:
     // Ends the worker and waits for it; the pass under way is cut short.
     void StopSearch();
 
-    // Held by the worker for a whole probe pass, by a card while it connects to a
-    // serial processor, and by the WM_SEARCH_RESULT handler while it reads the list.
+    // Held by the worker for a whole probe pass and by a card while it connects to
+    // a serial processor.
     std::recursive_mutex PortLock;
 
-    // The records of the last pass; read under PortLock.
-    const SearchList& GetSearchList() const { return m_list; }
+    // The records of the last pass handed over and not yet taken (an empty list
+    // once taken); never waits on PortLock. A pass handing over before the last
+    // one was taken replaces it: its records are the newer.
+    SearchList TakeSearchResult();
 
 private:
     void Run();
     void ListPorts();
     void ProbePass();
+    bool HandOverPass();
     void ProbePort(const SerialPortInfo& port);
     bool OpenPort(const std::string& strPath);
     bool WriteProbe();
@@ -57,7 +64,9 @@ private:
     // One byte more than an answer: a longer answer shows as such and is refused.
     std::uint8_t m_answer[sizeof(DiscoveryAnswer) + 1] = {};
     std::vector<SerialPortInfo> m_ports;
-    SearchList m_list;
+    SearchList m_list;  // the pass under way, the worker's alone
+    std::mutex m_resultLock;
+    SearchList m_result;  // under m_resultLock
     std::thread m_worker;
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bStop{false};

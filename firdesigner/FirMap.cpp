@@ -54,8 +54,11 @@ bool TurnsGently(Gdiplus::PointF a, Gdiplus::PointF b, Gdiplus::PointF c) {
 
 }  // namespace
 
+CFirMap::~CFirMap() { FreePlotSurface(); }
+
 void CFirMap::InitChart() {
     m_mapCaptions.clear();  // placed by the plot's size
+    FreePlotSurface();
     GetClientRect(&m_rcClient);
     m_rcPlot = m_rcClient;
     m_rcPlot.DeflateRect(kLeftMargin, kTopMargin, kRightMargin, kBottomMargin);
@@ -107,9 +110,12 @@ void CFirMap::DrawFrame() {
     ReleaseDC(pDC);
 }
 
+// Drawn off the screen, into a surface kept from one design to the next (a new one
+// each time cost more than the drawing: fresh memory to fault in and clear), then
+// copied to the window in one block transfer.
 void CFirMap::DrawPlot() {
     CDC* pDC = GetDC();
-    CMemDC mem(pDC, &m_rcPlot);
+    CDC& mem = PlotSurface(pDC);
     CBrush brush;
     brush.CreateSolidBrush(RGB(0, 0, 0));
     CPen framePen;
@@ -124,8 +130,27 @@ void CFirMap::DrawPlot() {
     mem.SelectObject(oldBrush);
     framePen.DeleteObject();
     brush.DeleteObject();
-    mem.Flush();
+    pDC->BitBlt(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height(), &mem, m_rcPlot.left, m_rcPlot.top,
+                SRCCOPY);
     ReleaseDC(pDC);
+}
+
+// As large as the plot, its origin at the plot's top left corner.
+CDC& CFirMap::PlotSurface(CDC* pDC) {
+    if (!m_plotDC.m_hDC) {
+        m_plotDC.CreateCompatibleDC(pDC);
+        m_plotBitmap.CreateCompatibleBitmap(pDC, m_rcPlot.Width(), m_rcPlot.Height());
+        m_pOldPlotBitmap = m_plotDC.SelectObject(&m_plotBitmap);
+        m_plotDC.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
+    }
+    return m_plotDC;
+}
+
+void CFirMap::FreePlotSurface() {
+    if (!m_plotDC.m_hDC) return;
+    m_plotDC.SelectObject(m_pOldPlotBitmap);
+    m_plotBitmap.DeleteObject();
+    m_plotDC.DeleteDC();
 }
 
 // One-pixel lines as thin fills: the same pixels as a one-pixel pen, without drawing

@@ -1,18 +1,17 @@
 """scipy peers of FilterMathBench's benchmarks.
 
 Usage: scipy_peer.py CASE FREQUENCY...
-Runs one cycle of CASE many times over the given frequencies (Hz) and prints the median
-seconds per cycle. The sections are designed once, before the timing, with the
-reference designs of tests/core/filter_reference.py.
+Timed by ../support/peer_timing.py. The sections are designed once, before the
+timing, with the reference designs of tests/core/filter_reference.py.
 """
-import statistics
 import sys
-import timeit
 from pathlib import Path
 
 from scipy.signal import sosfreqz
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "core"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+import peer_timing  # noqa: E402
 from filter_reference import RATE, channel_sections  # noqa: E402
 
 # The channel of ResponseBench.cpp's Bench_Chain: ten bands, BL_24 and LR_48 crossovers.
@@ -35,14 +34,5 @@ def channel_response(freqs):
 CASES = {"channel_response": channel_response}
 
 
-def main():
-    import numpy as np
-
-    case = CASES[sys.argv[1]]
-    freqs = np.array([float(arg) for arg in sys.argv[2:]])
-    cycles = timeit.repeat(lambda: case(freqs), number=1, repeat=501)
-    print(statistics.median(cycles))
-
-
 if __name__ == "__main__":
-    main()
+    peer_timing.main(CASES)

@@ -1,15 +1,16 @@
 """scipy peers of FirDesignerBench's benchmarks.
 
 Usage: scipy_peer.py CASE FREQUENCY...
-Runs one cycle of CASE many times over the given frequencies (Hz) and prints the median
-seconds per cycle.
+Timed by ../support/peer_timing.py.
 """
-import statistics
 import sys
-import timeit
+from pathlib import Path
 
 import numpy as np
 from scipy.signal import firwin, freqz
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+import peer_timing  # noqa: E402
 
 RATE = 48000.0
 
@@ -32,12 +33,5 @@ def design_cycle(freqs):
 CASES = {"engine_cycle": engine_cycle, "design_cycle": design_cycle}
 
 
-def main():
-    case = CASES[sys.argv[1]]
-    freqs = np.array([float(arg) for arg in sys.argv[2:]])
-    cycles = timeit.repeat(lambda: case(freqs), number=1, repeat=501)
-    print(statistics.median(cycles))
-
-
 if __name__ == "__main__":
-    main()
+    peer_timing.main(CASES)

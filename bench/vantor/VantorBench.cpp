@@ -11,7 +11,8 @@
 // The manager broadcasts its probe, so the benchmark runs only in a network
 // namespace of its own: it starts itself again through scripts/isolated.sh.
 //
-// Usage: VantorBench [--only discovery|cards|idle] [--timeout SECONDS]
+// Usage: VantorBench [--only discovery|cards|idle [--count 1|100|500]] [--timeout SECONDS]
+// Without --only, each part runs in a process of its own, one after the other.
 #include "FoundDevice.h"
 #include "Main_Window.h"
 #include "ProcsimProcess.h"
@@ -226,38 +227,89 @@ void HandOver(int count) {
     });
 }
 
+// Notes the process's CPU time once the workers' first passes are over and again
+// `span` later, then ends the dialog. Nothing else runs meanwhile: the window's
+// own event loop sleeps until a timer or a message wakes it, as in use.
+class CIdleMeter : public CWnd {
+public:
+    CIdleMeter(CDialog& dlg, Clock::duration span) : m_dlg(dlg), m_span(span) {
+        Create("STATIC", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+        SetTimer(kWarmUp, 2000);
+    }
+    ~CIdleMeter() override { DestroyWindow(); }
+    double Share() const { return m_share; }
+
+protected:
+    void OnTimer(UINT_PTR id) override {
+        KillTimer(id);
+        if (id == kWarmUp) {
+            m_cpuStart = CpuSeconds();
+            m_start = Clock::now();
+            SetTimer(kMeasured, static_cast<UINT>(std::chrono::duration_cast<std::chrono::milliseconds>(m_span).count()));
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
+        m_share = 100 * (CpuSeconds() - m_cpuStart) / seconds;
+        m_dlg.EndDialog(IDCANCEL);
+    }
+
+private:
+    static constexpr UINT_PTR kWarmUp = 1;
+    static constexpr UINT_PTR kMeasured = 2;
+    CDialog& m_dlg;
+    const Clock::duration m_span;
+    double m_cpuStart = 0;
+    Clock::time_point m_start;
+    double m_share = 0;
+};
+
 // No processors; the machine's own serial ports, or none (what the rest costs).
 void Idle(Clock::duration span, bool machinePorts) {
     CVantorDlg dlg(UDP_Prot::DEFAULT_DESTINATION, machinePorts ? SerachPort::PortLister{} : kNoSerialPorts);
-    WithMainWindow(dlg, [&] {
-        Pump(2s, [] { return false; });  // the workers' first passes
-        const double cpuBefore = CpuSeconds();
-        const auto start = Clock::now();
-        const auto end = start + span;
-        while (Clock::now() < end) {
-            platform::ProcessPendingEvents();
-            std::this_thread::sleep_for(10ms);
-        }
-        const double share = 100 * (CpuSeconds() - cpuBefore) / std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("idle, %s: %.2f %% of a core over %.0f s (%.2f of %g %%)\n",
-                    machinePorts ? "the machine's serial ports" : "no serial ports", share,
-                    std::chrono::duration<double>(span).count(), share / kIdleBudgetPercent, kIdleBudgetPercent);
-    });
+    CIdleMeter meter(dlg, span);
+    dlg.DoModal();
+    std::printf("idle, %s: %.2f %% of a core over %.0f s (%.2f of %g %%)\n",
+                machinePorts ? "the machine's serial ports" : "no serial ports", meter.Share(),
+                std::chrono::duration<double>(span).count(), meter.Share() / kIdleBudgetPercent, kIdleBudgetPercent);
 }
 
-// Starts this program again in a network namespace of its own.
-int RunIsolated(char** argv) {
-    std::vector<std::string> args{"sh", ISOLATED_PATH, "env", std::string(kIsolatedMark) + "=1", "/proc/self/exe"};
-    args[4] = std::filesystem::read_symlink("/proc/self/exe").string();
-    for (char** a = argv + 1; *a; ++a) args.emplace_back(*a);
+// Runs argv (argv[0] the program), waits for it and answers its exit status.
+int RunAndWait(std::vector<std::string> args) {
     std::vector<char*> list;
     for (std::string& a : args) list.push_back(a.data());
     list.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, "sh", nullptr, nullptr, list.data(), environ) != 0) return 1;
+    if (posix_spawnp(&pid, list[0], nullptr, nullptr, list.data(), environ) != 0) return 1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+std::string ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+// Starts this program again in a network namespace of its own.
+int RunIsolated(char** argv) {
+    std::vector<std::string> args{"sh", ISOLATED_PATH, "env", std::string(kIsolatedMark) + "=1", ThisProgram()};
+    for (char** a = argv + 1; *a; ++a) args.emplace_back(*a);
+    return RunAndWait(std::move(args));
+}
+
+// Each part in a process of its own: memory a part freed stays with the process and
+// would hide what the next part adds to the resident set.
+int RunEachPart(int timeout) {
+    const std::vector<std::vector<std::string>> parts{{"--only", "cards"},
+                                                      {"--only", "discovery", "--count", "1"},
+                                                      {"--only", "discovery", "--count", "100"},
+                                                      {"--only", "discovery", "--count", "500"},
+                                                      {"--only", "idle"}};
+    int failed = 0;
+    for (const auto& part : parts) {
+        std::vector<std::string> args{ThisProgram(), "--timeout", std::to_string(timeout)};
+        args.insert(args.end(), part.begin(), part.end());
+        std::fflush(stdout);
+        failed |= RunAndWait(std::move(args));
+    }
+    return failed;
 }
 
 }  // namespace
@@ -266,10 +318,13 @@ int main(int argc, char** argv) {
     if (!std::getenv(kIsolatedMark)) return RunIsolated(argv);
     std::string only;
     int timeout = 30;
+    int count = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
         if (std::strcmp(argv[i], "--timeout") == 0) timeout = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--count") == 0) count = std::atoi(argv[i + 1]);
     }
+    if (only.empty()) return RunEachPart(timeout);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char scratch[] = "/tmp/vantor-bench-XXXXXX";
     if (!mkdtemp(scratch)) return 2;
@@ -279,14 +334,16 @@ int main(int argc, char** argv) {
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR gdiplus = 0;
     Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr);
-    if (only.empty() || only == "cards") {
+    if (only == "cards") {
         Cards(500);
         HandOver(500);
     }
-    if (only.empty() || only == "discovery") {
-        for (int count : {1, 100, 500}) Discovery(count, std::chrono::seconds(timeout));
+    if (only == "discovery") {
+        for (int processors : {1, 100, 500}) {
+            if (count == 0 || count == processors) Discovery(processors, std::chrono::seconds(timeout));
+        }
     }
-    if (only.empty() || only == "idle") {
+    if (only == "idle") {
         Idle(10s, true);
         Idle(10s, false);
     }

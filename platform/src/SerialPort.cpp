@@ -36,7 +36,8 @@ std::vector<std::string> SerialLockFolders() { return {"/run/lock", "/var/lock"}
 SerialPort::SerialPort() : SerialPort(SerialLockFolders()) {}
 
 SerialPort::SerialPort(std::vector<std::string> lockFolders)
-    : m_pLock(std::make_unique<detail::SerialPortLock>(std::move(lockFolders))) {}
+    : m_pLock(std::make_unique<detail::SerialPortLock>(std::move(lockFolders))),
+      m_pUse(std::make_unique<detail::PortUseWatch>()) {}
 
 SerialPort::~SerialPort() { Close(); }
 
@@ -46,10 +47,11 @@ SerialPort::~SerialPort() { Close(); }
 bool SerialPort::Open(const std::string& path) {
     Close();
     struct stat port{};
-    if (stat(path.c_str(), &port) != 0 || !S_ISCHR(port.st_mode) || detail::IsDeviceOpenElsewhere(port.st_rdev) ||
+    if (stat(path.c_str(), &port) != 0 || !S_ISCHR(port.st_mode) || m_pUse->IsOpenElsewhere(path, port.st_rdev) ||
         !m_pLock->Take(detail::LockFileName(path))) {
         return false;
     }
+    m_strPath = path;
     m_fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0 || !TakeTerminal(port.st_rdev) || !SetRawMode(m_fd)) {
         Close();
@@ -83,6 +85,8 @@ void SerialPort::Close() {
         if (m_bExclusive) ioctl(m_fd, TIOCNXCL);
         close(m_fd);
     }
+    if (!m_strPath.empty()) m_pUse->OwnUseEnded(m_strPath);
+    m_strPath.clear();
     m_fd = -1;
     m_bExclusive = false;
     m_pSaved.reset();

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 namespace platform::detail {
@@ -102,6 +104,87 @@ bool IsDeviceOpenElsewhere(dev_t device) {
     }
     closedir(proc);
     return found;
+}
+
+namespace {
+
+long MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+PortUseWatch::~PortUseWatch() {
+    if (m_fd >= 0) close(m_fd);
+}
+
+// The instance is made at the first check: ports that are never checked again
+// (a card's link) cost no inotify instance, of which a user has few.
+PortUseWatch::Port* PortUseWatch::Watch(const std::string& path) {
+    if (!m_bTried) {
+        m_bTried = true;
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    }
+    if (m_fd < 0) return nullptr;
+    if (const auto known = m_ports.find(path); known != m_ports.end()) return &known->second;
+    const int watch = inotify_add_watch(m_fd, path.c_str(), IN_OPEN | IN_CLOSE);
+    if (watch < 0) return nullptr;
+    Port& port = m_ports[path];
+    port.watch = watch;
+    return &port;
+}
+
+// A node that goes (a pseudo-terminal's, once its master closes) ends its watch;
+// lost events make every answer stale.
+void PortUseWatch::ReadEvents() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t length = read(m_fd, buffer, sizeof buffer);
+        if (length <= 0) return;
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            for (auto it = m_ports.begin(); it != m_ports.end();) {
+                Port& port = it->second;
+                if (event->mask & IN_Q_OVERFLOW) port.stale = true;
+                if (port.watch != event->wd) {
+                    ++it;
+                    continue;
+                }
+                port.opens += (event->mask & IN_OPEN) ? 1 : 0;
+                port.closes += (event->mask & IN_CLOSE) ? 1 : 0;
+                it = (event->mask & IN_IGNORED) ? m_ports.erase(it) : std::next(it);
+            }
+        }
+    }
+}
+
+bool PortUseWatch::IsOpenElsewhere(const std::string& path, dev_t device) {
+    if (m_fd >= 0) ReadEvents();
+    Port* port = Watch(path);
+    if (!port) return IsDeviceOpenElsewhere(device);
+    const long now = MonotonicMs();
+    if (port->stale || port->opens > 0 || port->closes > 0 || port->device != device ||
+        now - port->scannedAt >= REFRESH_MS) {
+        port->busy = IsDeviceOpenElsewhere(device);
+        port->device = device;
+        port->scannedAt = now;
+        port->stale = false;
+    }
+    port->opens = port->closes = 0;
+    return port->busy;
+}
+
+void PortUseWatch::OwnUseEnded(const std::string& path) {
+    if (m_fd < 0) return;
+    ReadEvents();
+    const auto known = m_ports.find(path);
+    if (known == m_ports.end()) return;
+    Port& port = known->second;
+    if (port.opens > 1 || port.closes > 1) port.stale = true;
+    port.opens = port.closes = 0;
 }
 
 std::string LockFileName(const std::string& portPath) {

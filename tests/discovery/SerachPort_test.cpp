@@ -82,9 +82,8 @@ protected:
     std::vector<std::unique_ptr<CPtyProcessor>> peers;
     SerachPort search{&sink, [this](std::vector<SerialPortInfo>& list) { List(list); }};
     CResultSink sink{[this] {
-        std::lock_guard lock(search.PortLock);
         std::vector<FoundDeviceRecord> copy;
-        const SearchList& list = search.GetSearchList();
+        const SearchList list = search.TakeSearchResult();
         for (std::size_t i = 0; i < list.GetCount(); ++i) copy.push_back(*list.GetAt(i));
         return copy;
     }};

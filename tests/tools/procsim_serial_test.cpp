@@ -122,8 +122,7 @@ protected:
         if (message != WM_SEARCH_RESULT || wParam != TransportSerial) {
             return CWnd::WindowProc(message, wParam, lParam);
         }
-        std::lock_guard lock(Search->PortLock);
-        const SearchList& list = Search->GetSearchList();
+        const SearchList list = Search->TakeSearchResult();
         Found.clear();
         for (std::size_t i = 0; i < list.GetCount(); ++i) {
             Found.push_back(list.GetAt(i)->GetSerialPort() + " " + list.GetAt(i)->Info.GetNameText());

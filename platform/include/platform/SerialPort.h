@@ -13,6 +13,7 @@ namespace platform {
 
 namespace detail {
 class SerialPortLock;
+class PortUseWatch;
 }
 
 // The folders where serial programs keep their ports' lock files.
@@ -57,6 +58,8 @@ private:
     bool m_bExclusive = false;          // the terminal's exclusive mode is ours to end
     std::unique_ptr<termios> m_pSaved;  // the port's own settings, given back at close
     std::unique_ptr<detail::SerialPortLock> m_pLock;
+    std::unique_ptr<detail::PortUseWatch> m_pUse;  // whether another process has the port open
+    std::string m_strPath;  // the port checked and taken by the last Open, until Close
 };
 
 }  // namespace platform

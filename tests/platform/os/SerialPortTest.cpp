@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -170,6 +171,59 @@ TEST(SerialPortTest, APortAnotherProcessHoldsOpenIsLeftAlone) {
     EXPECT_EQ(held.Changes(), "");
     held.Release();
     EXPECT_TRUE(port.Open(held.Path()));
+}
+
+// A child process that opens the terminal by its path (not inherited: the port
+// was free when last checked) and keeps it until killed.
+pid_t HoldInChild(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+        const char opened = fd >= 0 ? 1 : 0;
+        (void)!write(ready[1], &opened, 1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char opened = 0;
+    if (read(ready[0], &opened, 1) != 1 || !opened) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(ready[0]);
+        return -1;
+    }
+    close(ready[0]);
+    return child;
+}
+
+// A port checked again and again, as discovery does every pass: another process
+// opening it after our last use, directly or through a link to its node, keeps
+// it closed to us; once that process ends, the port opens again.
+TEST(SerialPortTest, APortAnotherProcessOpensBetweenOurUsesIsLeftAloneUntilItLetsGo) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.SlavePath().empty());
+    char folder[] = "/tmp/vq-link-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string link = std::string(folder) + "/port";
+    ASSERT_EQ(symlink(pty.SlavePath().c_str(), link.c_str()), 0);
+    platform::SerialPort port;
+    for (const std::string& opener : {pty.SlavePath(), link}) {
+        SCOPED_TRACE(opener);
+        for (int use = 0; use < 3; ++use) {
+            ASSERT_TRUE(port.Open(pty.SlavePath()));
+            port.Close();
+        }
+        const pid_t child = HoldInChild(opener);
+        ASSERT_GT(child, 0);
+        EXPECT_FALSE(port.Open(pty.SlavePath()));
+        EXPECT_FALSE(port.Open(pty.SlavePath())) << "asked again";
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        EXPECT_TRUE(port.Open(pty.SlavePath()));
+        port.Close();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Lock files in a folder of the test's own, named as the usual serial programs name them.

@@ -24,14 +24,11 @@ std::string GridArguments() {
     return args;
 }
 
-// Median seconds per cycle of a case of scipy_peer.py, or a negative value if it failed.
-double RunScipyCase(const std::string& scipyCase) {
+// Median seconds per cycle of a case of the peer script, wall and CPU time; false if it failed.
+bool RunScipyCase(const std::string& scipyCase, Times& seconds) {
     const std::string command = "'" VQ_BENCH_PYTHON "' '" VQ_SCIPY_PEER "' " + scipyCase + GridArguments();
     const std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
-    double seconds = -1;
-    if (!pipe || std::fscanf(pipe.get(), "%lf", &seconds) != 1)
-        return -1;
-    return seconds;
+    return pipe && std::fscanf(pipe.get(), "%lf %lf", &seconds.wall, &seconds.cpu) == 2;
 }
 
 } // namespace
@@ -47,31 +44,32 @@ bool RegisterScipyPeer(const std::string& benchmarkName, const std::string& scip
 void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.aggregate_name == "median") {
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            m_medians.emplace_back(run.run_name.function_name, seconds * 1e6);
+            const double toMicros = 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            m_medians.emplace_back(run.run_name.function_name,
+                                   Times{run.GetAdjustedRealTime() * toMicros, run.GetAdjustedCPUTime() * toMicros});
         }
     }
     ConsoleReporter::ReportRuns(runs);
 }
 
+// Ratios above 1: ours is that many times faster.
 bool ReportPeerComparison(const MedianCollector& collected) {
     bool allRan = true;
-    std::printf("\nMedian cycle, side by side with scipy:\n");
-    for (const auto& [name, ourMicros] : collected.Medians()) {
+    std::printf("\nMedian cycle, side by side with scipy (wall / CPU time):\n");
+    for (const auto& [name, ours] : collected.Medians()) {
         const auto peer = ScipyPeers().find(name);
         if (peer == ScipyPeers().end())
             continue;
-        const double peerSeconds = RunScipyCase(peer->second);
-        if (peerSeconds < 0) {
-            std::printf("  %-24s ours %9.1f us   scipy case '%s' could not be run with %s\n", name.c_str(),
-                        ourMicros, peer->second.c_str(), VQ_BENCH_PYTHON);
+        Times scipy;
+        if (!RunScipyCase(peer->second, scipy)) {
+            std::printf("  %-24s ours %9.1f / %9.1f us   scipy case '%s' could not be run with %s\n", name.c_str(),
+                        ours.wall, ours.cpu, peer->second.c_str(), VQ_BENCH_PYTHON);
             allRan = false;
             continue;
         }
-        const double peerMicros = peerSeconds * 1e6;
-        std::printf("  %-24s ours %9.1f us   scipy %9.1f us   ratio %.1f\n", name.c_str(), ourMicros,
-                    peerMicros, peerMicros / ourMicros);
+        std::printf("  %-24s ours %9.1f / %9.1f us   scipy %9.1f / %9.1f us   ratio %.2f / %.2f\n", name.c_str(),
+                    ours.wall, ours.cpu, scipy.wall * 1e6, scipy.cpu * 1e6, scipy.wall * 1e6 / ours.wall,
+                    scipy.cpu * 1e6 / ours.cpu);
     }
     return allRan;
 }
