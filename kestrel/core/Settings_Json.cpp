@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::string_view kDeviceKeys[] = {"format", "version", "model"};
+// "saved": when a preset file was written; settings files may carry it.
+constexpr std::string_view kDeviceKeys[] = {"format", "version", "model", "saved"};
 
 // The object at the path's parent, made on the way.
 SettingsJson& Slot(SettingsJson& root, std::string_view path) {
