@@ -3,6 +3,9 @@
 #include "Editor_Text.h"
 #include "Kestrel_Resources.h"
 
+#include <cstdio>
+#include <ctime>
+
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -11,10 +14,34 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// "2026-12-15T13:05:00Z" as local time, "2026-12-15 14:05"; empty when unreadable.
+std::string LocalTime(const std::string& saved) {
+    std::tm utc{};
+    if (std::sscanf(saved.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ", &utc.tm_year, &utc.tm_mon, &utc.tm_mday, &utc.tm_hour,
+                    &utc.tm_min, &utc.tm_sec) != 6) {
+        return {};
+    }
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
+    const std::time_t moment = timegm(&utc);
+    std::tm local{};
+    char text[32];
+    if (!localtime_r(&moment, &local) || !std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local)) return {};
+    return text;
+}
+
+std::string ModelName(const MachineModel& model) { return Tr(model.Chinese, model.English); }
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
 }  // namespace
 
-CProgram_Dlg::CProgram_Dlg(const DeviceData& data, Loader load, CWnd* parent)
-    : CEditor_Dlg(IDD_PROGRAM, parent), m_data(data), m_load(std::move(load)) {}
+CProgram_Dlg::CProgram_Dlg(CDevice_Settings& settings, CWnd* parent)
+    : CEditor_Dlg(IDD_PROGRAM, parent), m_settings(settings), m_store(Preset_Store()) {}
 
 BOOL CProgram_Dlg::OnInitDialog() {
     CEditor_Dlg::OnInitDialog();
@@ -23,6 +50,8 @@ BOOL CProgram_Dlg::OnInitDialog() {
                  {IDC_PRESET_NAME_LABEL, "预设名称", "Preset name"},
                  {IDC_PRESET_SAVE, "保存", "Save"},
                  {IDC_PRESET_LOAD, "调用", "Load"},
+                 {IDC_PRESET_RENAME, "重命名", "Rename"},
+                 {IDC_PRESET_DELETE, "删除", "Delete"},
                  {IDCANCEL, "关闭", "Close"}});
     FillList({});
     return TRUE;
@@ -31,47 +60,70 @@ BOOL CProgram_Dlg::OnInitDialog() {
 BOOL CProgram_Dlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    if (id == IDC_PRESET_SAVE && code == BN_CLICKED) {
-        OnSave();
-        return TRUE;
-    }
-    if (id == IDC_PRESET_LOAD && code == BN_CLICKED) {
-        OnLoad();
-        return TRUE;
-    }
     if (id == IDC_PRESET_LIST && code == CBN_SELCHANGE) {
         OnListChanged();
         return TRUE;
     }
-    return CEditor_Dlg::OnCommand(wParam, lParam);
+    if (code != BN_CLICKED) return CEditor_Dlg::OnCommand(wParam, lParam);
+    switch (id) {
+    case IDC_PRESET_SAVE: OnSave(); return TRUE;
+    case IDC_PRESET_LOAD: OnLoad(); return TRUE;
+    case IDC_PRESET_RENAME: OnRename(); return TRUE;
+    case IDC_PRESET_DELETE: OnDelete(); return TRUE;
+    default: return CEditor_Dlg::OnCommand(wParam, lParam);
+    }
 }
 
+// Each preset with its model and date; a file that cannot be read says so.
 void CProgram_Dlg::FillList(const std::string& selected) {
     CComboBox* list = List(IDC_PRESET_LIST);
     list->ResetContent();
-    for (const std::string& name : ListPresets()) list->AddString(name);
-    list->SetCurSel(selected.empty() ? -1 : list->FindStringExact(-1, selected));
+    m_names = m_store.Names();
+    for (const std::string& name : m_names) {
+        Preset_Content preset;
+        std::string error;
+        const std::optional<std::string> text = m_store.Read(name);
+        const bool read = text && Read_Preset(*text, preset, error);
+        const std::string when = read ? LocalTime(preset.Saved) : std::string();
+        list->AddString(name + "  —  " +
+                        (read ? ModelName(*preset.Settings.Model) + (when.empty() ? "" : "  " + when)
+                              : std::string(Tr("无法读取", "cannot be read"))));
+    }
+    const auto at = std::ranges::find(m_names, selected);
+    list->SetCurSel(at == m_names.end() ? -1 : static_cast<int>(at - m_names.begin()));
 }
 
 void CProgram_Dlg::OnListChanged() {
-    CComboBox* list = List(IDC_PRESET_LIST);
-    if (list->GetCurSel() >= 0) SetDlgItemText(IDC_PRESET_NAME, list->GetLBText(list->GetCurSel()));
+    const int index = List(IDC_PRESET_LIST)->GetCurSel();
+    if (index >= 0) SetDlgItemText(IDC_PRESET_NAME, m_names[static_cast<std::size_t>(index)]);
+}
+
+std::string CProgram_Dlg::Chosen() {
+    const int index = List(IDC_PRESET_LIST)->GetCurSel();
+    if (index >= 0) return m_names[static_cast<std::size_t>(index)];
+    Tell("请先选择一个预设。", "Choose a preset first.");
+    return {};
+}
+
+// The name typed; empty (after saying why) when it cannot be a file's name.
+std::string CProgram_Dlg::TypedName() {
+    const std::string name = Trimmed(GetDlgItemText(IDC_PRESET_NAME));
+    if (Is_Safe_File_Name(name)) return name;
+    Tell("预设名称无效：请用 1 到 64 个字节，不含 / \\ < > : \" | ? * 和控制字符，不以点开头。",
+         "Invalid preset name: use 1 to 64 bytes without / \\ < > : \" | ? * or control characters, "
+         "not starting with a dot.");
+    return {};
 }
 
 void CProgram_Dlg::OnSave() {
-    const std::string name = Trimmed(GetDlgItemText(IDC_PRESET_NAME));
-    if (!IsSafePresetName(name)) {
-        Tell("预设名称无效：请用 1 到 64 个字节，不含 / \\ < > : \" | ? * 和控制字符，不以点开头。",
-             "Invalid preset name: use 1 to 64 bytes without / \\ < > : \" | ? * or control characters, "
-             "not starting with a dot.");
-        return;
-    }
-    if (PresetExists(name) &&
+    const std::string name = TypedName();
+    if (name.empty()) return;
+    if (m_store.Exists(name) &&
         MessageBox(Tr("预设已存在，要覆盖吗？", "This preset exists. Replace it?"), Tr("预设", "Presets"),
                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return;
     }
-    if (SavePreset(name, m_data) != PresetResult::Ok) {
+    if (!m_store.Save(name, Preset_Text(m_settings.Snapshot(), Saved_Now()))) {
         Tell("无法保存预设。", "Cannot save the preset.");
         return;
     }
@@ -79,16 +131,66 @@ void CProgram_Dlg::OnSave() {
 }
 
 void CProgram_Dlg::OnLoad() {
-    CComboBox* list = List(IDC_PRESET_LIST);
-    if (list->GetCurSel() < 0) {
-        Tell("请先选择一个预设。", "Choose a preset first.");
+    const std::string name = Chosen();
+    if (name.empty()) return;
+    const std::optional<std::string> text = m_store.Read(name);
+    Preset_Content preset;
+    std::string error = "the file is missing";
+    if (!text || !Read_Preset(*text, preset, error)) {
+        Tell("无法调用预设：" + error, "Cannot load the preset: " + error);
         return;
     }
-    if (m_load(list->GetLBText(list->GetCurSel())) != PresetResult::Ok) {
-        Tell("无法调用预设：文件缺失或已损坏。", "Cannot load the preset: the file is missing or damaged.");
+    const MachineModel& model = m_settings.Model();
+    if (preset.Settings.Model != &model && !AgreeToModel(*preset.Settings.Model, Preset_Dropped(*preset.Settings.Model, model))) {
+        return;
+    }
+    if (!m_settings.Change(ChangeKind::Load, [&](ProcessorSettings& s) {
+            Apply_Preset(preset.Settings, s);
+            return true;
+        })) {
+        Tell("无法调用预设：其中有本设备不能接受的值。", "Cannot load the preset: it holds values this processor cannot take.");
     }
 }
 
-void CProgram_Dlg::Tell(const char* chinese, const char* english) {
-    MessageBox(Tr(chinese, english), Tr("预设", "Presets"), MB_OK | MB_ICONWARNING);
+bool CProgram_Dlg::AgreeToModel(const MachineModel& preset, const std::vector<std::string>& dropped) {
+    const std::string left = dropped.empty() ? std::string() : Joined(dropped);
+    const std::string chinese = "此预设属于 " + std::string(preset.Chinese) + "，本设备是 " + m_settings.Model().Chinese +
+                                "。只调用两者都有的通道吗？" + (left.empty() ? "" : "\n不调用：" + left);
+    const std::string english = "This preset is for the " + std::string(preset.English) + "; this processor is a " +
+                                m_settings.Model().English + ". Load the channels both have?" +
+                                (left.empty() ? "" : "\nLeft out: " + left);
+    return MessageBox(Tr(chinese.c_str(), english.c_str()), Tr("预设", "Presets"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CProgram_Dlg::OnRename() {
+    const std::string from = Chosen();
+    if (from.empty()) return;
+    const std::string to = TypedName();
+    if (to.empty() || to == from) return;
+    if (m_store.Exists(to)) {
+        Tell("已有同名预设。", "A preset of that name exists.");
+        return;
+    }
+    if (!m_store.Rename(from, to)) {
+        Tell("无法重命名预设。", "Cannot rename the preset.");
+        return;
+    }
+    FillList(to);
+}
+
+void CProgram_Dlg::OnDelete() {
+    const std::string name = Chosen();
+    if (name.empty()) return;
+    const std::string chinese = "删除预设“" + name + "”吗？";
+    const std::string english = "Delete the preset \"" + name + "\"?";
+    if (MessageBox(Tr(chinese.c_str(), english.c_str()), Tr("预设", "Presets"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return;
+    }
+    if (!m_store.Remove(name)) Tell("无法删除预设。", "Cannot delete the preset.");
+    SetDlgItemText(IDC_PRESET_NAME, "");
+    FillList({});
+}
+
+void CProgram_Dlg::Tell(const std::string& chinese, const std::string& english) {
+    MessageBox(Tr(chinese.c_str(), english.c_str()), Tr("预设", "Presets"), MB_OK | MB_ICONWARNING);
 }

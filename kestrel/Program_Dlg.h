@@ -1,19 +1,20 @@
-// Presets: saves the device's channel names and settings under a name, and loads
-// them back, from the files of the "Preset" folder.
+// Presets: the processor's whole settings saved under a name in the "Preset"
+// folder, listed with the model and the moment they were saved, loaded back
+// (onto another model: the channels both have, once the user agrees), renamed
+// and deleted.
 #pragma once
 
-#include "DeviceData.h"
+#include "Device_Settings.h"
 #include "Editor_Dlg.h"
-#include "Preset_File.h"
+#include "core/Preset_Json.h"
 
-#include <functional>
 #include <string>
+#include <vector>
 
 class CProgram_Dlg : public CEditor_Dlg {
 public:
-    // Saves from data; load replaces the device's settings by the named preset's.
-    using Loader = std::function<PresetResult(const std::string& name)>;
-    CProgram_Dlg(const DeviceData& data, Loader load, CWnd* parent);
+    // A load is one ChangeKind::Load change of `settings`, which the link sends.
+    CProgram_Dlg(CDevice_Settings& settings, CWnd* parent);
 
 protected:
     BOOL OnInitDialog() override;
@@ -21,11 +22,19 @@ protected:
 
 private:
     void FillList(const std::string& selected);
+    // The preset chosen in the list; empty (after saying so) when none is.
+    std::string Chosen();
+    std::string TypedName();
     void OnSave();
     void OnLoad();
+    void OnRename();
+    void OnDelete();
     void OnListChanged();
-    void Tell(const char* chinese, const char* english);
+    // Whether the user agrees to load a preset of another model.
+    bool AgreeToModel(const MachineModel& preset, const std::vector<std::string>& dropped);
+    void Tell(const std::string& chinese, const std::string& english);
 
-    const DeviceData& m_data;
-    Loader m_load;
+    CDevice_Settings& m_settings;
+    CNamed_Store m_store;
+    std::vector<std::string> m_names;  // the list's presets, in its order
 };
