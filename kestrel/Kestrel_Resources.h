@@ -48,6 +48,15 @@ constexpr UINT IDC_PRESET_LIST_LABEL = 7165;
 constexpr UINT IDC_PRESET_NAME_LABEL = 7166;
 constexpr UINT IDC_PRESET_RENAME = 7167;
 constexpr UINT IDC_PRESET_DELETE = 7168;
+// A channel's PEQ set: saved and loaded by name in "PEQSet", and imported from and
+// exported to filter text files NAME.txt there.
+constexpr UINT IDC_PEQ_LABEL = 7169;
+constexpr UINT IDC_PEQ_CHANNEL = 7170;
+constexpr UINT IDC_PEQ_NAME = 7171;
+constexpr UINT IDC_PEQ_SAVE = 7172;
+constexpr UINT IDC_PEQ_LOAD = 7173;
+constexpr UINT IDC_PEQ_IMPORT = 7174;
+constexpr UINT IDC_PEQ_EXPORT = 7175;
 
 // Channel linking, of the inputs or of the outputs.
 constexpr UINT IDD_CHANNEL_LINK = 7170;

@@ -3,6 +3,10 @@
 #include "Editor_Text.h"
 #include "Kestrel_Resources.h"
 
+#include "core/Peq_Set.h"
+#include "core/Peq_Text.h"
+#include "core/Settings_Chain.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -41,7 +45,11 @@ std::string Joined(const std::vector<std::string>& parts) {
 }  // namespace
 
 CProgram_Dlg::CProgram_Dlg(CDevice_Settings& settings, CWnd* parent)
-    : CEditor_Dlg(IDD_PROGRAM, parent), m_settings(settings), m_store(Preset_Store()) {}
+    : CEditor_Dlg(IDD_PROGRAM, parent),
+      m_settings(settings),
+      m_store(Preset_Store()),
+      m_peqSets(Peq_Set_Store()),
+      m_peqTexts(kPeqSetFolder, ".txt") {}
 
 BOOL CProgram_Dlg::OnInitDialog() {
     CEditor_Dlg::OnInitDialog();
@@ -52,8 +60,14 @@ BOOL CProgram_Dlg::OnInitDialog() {
                  {IDC_PRESET_LOAD, "调用", "Load"},
                  {IDC_PRESET_RENAME, "重命名", "Rename"},
                  {IDC_PRESET_DELETE, "删除", "Delete"},
-                 {IDCANCEL, "关闭", "Close"}});
+                 {IDCANCEL, "关闭", "Close"},
+                 {IDC_PEQ_LABEL, "PEQ 组", "PEQ set"},
+                 {IDC_PEQ_SAVE, "保存 PEQ", "Save PEQ"},
+                 {IDC_PEQ_LOAD, "调用 PEQ", "Load PEQ"},
+                 {IDC_PEQ_IMPORT, "导入文本", "Import text"},
+                 {IDC_PEQ_EXPORT, "导出文本", "Export text"}});
     FillList({});
+    FillChannels();
     return TRUE;
 }
 
@@ -70,6 +84,10 @@ BOOL CProgram_Dlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_PRESET_LOAD: OnLoad(); return TRUE;
     case IDC_PRESET_RENAME: OnRename(); return TRUE;
     case IDC_PRESET_DELETE: OnDelete(); return TRUE;
+    case IDC_PEQ_SAVE: OnPeqSave(); return TRUE;
+    case IDC_PEQ_LOAD: OnPeqLoad(); return TRUE;
+    case IDC_PEQ_IMPORT: OnPeqImport(); return TRUE;
+    case IDC_PEQ_EXPORT: OnPeqExport(); return TRUE;
     default: return CEditor_Dlg::OnCommand(wParam, lParam);
     }
 }
@@ -193,4 +211,105 @@ void CProgram_Dlg::OnDelete() {
 
 void CProgram_Dlg::Tell(const std::string& chinese, const std::string& english) {
     MessageBox(Tr(chinese.c_str(), english.c_str()), Tr("预设", "Presets"), MB_OK | MB_ICONWARNING);
+}
+
+// Every channel of the model, inputs first, by number and name.
+void CProgram_Dlg::FillChannels() {
+    CComboBox* list = List(IDC_PEQ_CHANNEL);
+    const ProcessorSettings settings = m_settings.Snapshot();
+    for (ChannelDirection direction : {DirectionInput, DirectionOutput}) {
+        for (int c = 0; Has_Channel(*settings.Model, direction, c); ++c) {
+            const std::string path = Channel_Path(direction, c);
+            const std::string label = std::string(direction == DirectionInput ? Tr("输入", "In") : Tr("输出", "Out")) +
+                                      std::to_string(c + 1) + " " + ValueText(*FindSetting(path + ".name"), settings.Image);
+            list->SetItemData(list->AddString(label), static_cast<std::uintptr_t>(direction * kMaxChannels + c));
+        }
+    }
+    list->SetCurSel(0);
+}
+
+bool CProgram_Dlg::PeqTarget(ChannelDirection& direction, int& channel, std::string& name) {
+    const auto item = static_cast<int>(List(IDC_PEQ_CHANNEL)->GetItemData(List(IDC_PEQ_CHANNEL)->GetCurSel()));
+    direction = static_cast<ChannelDirection>(item / kMaxChannels);
+    channel = item % kMaxChannels;
+    name = Trimmed(GetDlgItemText(IDC_PEQ_NAME));
+    if (Is_Safe_File_Name(name)) return true;
+    Tell("PEQ 组名称无效：请用 1 到 64 个字节，不含 / \\ < > : \" | ? * 和控制字符，不以点开头。",
+         "Invalid PEQ set name: use 1 to 64 bytes without / \\ < > : \" | ? * or control characters, "
+         "not starting with a dot.");
+    return false;
+}
+
+void CProgram_Dlg::ChangeEq(const std::function<bool(ProcessorSettings&)>& edit) {
+    if (!m_settings.Change(ChangeKind::Edit, edit)) Tell("本设备不能接受其中的值。", "This processor cannot take its values.");
+}
+
+void CProgram_Dlg::OnPeqSave() {
+    ChannelDirection direction;
+    int channel;
+    std::string name;
+    if (!PeqTarget(direction, channel, name)) return;
+    if (m_peqSets.Exists(name) &&
+        MessageBox(Tr("PEQ 组已存在，要覆盖吗？", "This PEQ set exists. Replace it?"), Tr("预设", "Presets"),
+                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return;
+    }
+    if (!m_peqSets.Save(name, Peq_Set_Text(m_settings.Snapshot(), direction, channel))) {
+        Tell("无法保存 PEQ 组。", "Cannot save the PEQ set.");
+    }
+}
+
+void CProgram_Dlg::OnPeqLoad() {
+    ChannelDirection direction;
+    int channel;
+    std::string name;
+    if (!PeqTarget(direction, channel, name)) return;
+    const std::optional<std::string> text = m_peqSets.Read(name);
+    std::string error = "no PEQ set of that name";
+    ProcessorSettings changed = m_settings.Snapshot();
+    if (!text || !Apply_Peq_Set(*text, changed, direction, channel, error)) {
+        Tell("无法调用 PEQ 组：" + error, "Cannot load the PEQ set: " + error);
+        return;
+    }
+    ChangeEq([&](ProcessorSettings& s) {
+        s.Image = changed.Image;
+        return true;
+    });
+}
+
+void CProgram_Dlg::OnPeqImport() {
+    ChannelDirection direction;
+    int channel;
+    std::string name;
+    if (!PeqTarget(direction, channel, name)) return;
+    const std::optional<std::string> text = m_peqTexts.Read(name);
+    Peq_Import import;
+    std::string error = "no file " + name + ".txt in the PEQSet folder";
+    if (!text || !Parse_Peq_Text(*text, import, error)) {
+        Tell("无法导入：" + error, "Cannot import: " + error);
+        return;
+    }
+    ChangeEq([&](ProcessorSettings& s) {
+        Apply_Peq_Import(import, s, direction, channel);
+        return true;
+    });
+    if (!import.Problems.empty()) {
+        std::string list;
+        for (const std::string& problem : import.Problems) list += "\n" + problem;
+        Tell("以下内容未导入：" + list, "Not imported:" + list);
+    }
+}
+
+void CProgram_Dlg::OnPeqExport() {
+    ChannelDirection direction;
+    int channel;
+    std::string name;
+    if (!PeqTarget(direction, channel, name)) return;
+    std::vector<std::string> problems;
+    const std::string text = Peq_Text(m_settings.Snapshot(), direction, channel, Peq_Text_Format::Apo, problems);
+    if (!m_peqTexts.Save(name, text)) {
+        Tell("无法导出。", "Cannot export.");
+        return;
+    }
+    if (!problems.empty()) Tell("以下内容未导出：\n" + Joined(problems), "Not exported:\n" + Joined(problems));
 }

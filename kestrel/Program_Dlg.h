@@ -1,13 +1,16 @@
 // Presets: the processor's whole settings saved under a name in the "Preset"
 // folder, listed with the model and the moment they were saved, loaded back
 // (onto another model: the channels both have, once the user agrees), renamed
-// and deleted.
+// and deleted. Below them, one channel's PEQ set: saved and loaded by name in
+// "PEQSet", and imported from or exported to the filter text file NAME.txt there
+// (whatever of an import the channel cannot take is listed to the user).
 #pragma once
 
 #include "Device_Settings.h"
 #include "Editor_Dlg.h"
 #include "core/Preset_Json.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,19 @@ private:
     bool AgreeToModel(const MachineModel& preset, const std::vector<std::string>& dropped);
     void Tell(const std::string& chinese, const std::string& english);
 
+    void FillChannels();
+    // The chosen channel and the PEQ set name typed; false (after saying why) without.
+    bool PeqTarget(ChannelDirection& direction, int& channel, std::string& name);
+    void OnPeqSave();
+    void OnPeqLoad();
+    void OnPeqImport();
+    void OnPeqExport();
+    // A change of the channel's EQ, as one edit.
+    void ChangeEq(const std::function<bool(ProcessorSettings&)>& edit);
+
     CDevice_Settings& m_settings;
     CNamed_Store m_store;
+    CNamed_Store m_peqSets;
+    CNamed_Store m_peqTexts;
     std::vector<std::string> m_names;  // the list's presets, in its order
 };

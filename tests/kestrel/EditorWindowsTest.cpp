@@ -475,4 +475,51 @@ TEST_F(PresetTest, ANewerPresetIsRefusedAndChangesNothing) {
               before);
 }
 
+TEST_F(PresetTest, PeqSetsAndFilterTextReachAChannelFromThePresetsWindow) {
+    MyClass editor;
+    Bind(editor);
+    editor.SetMachine_Type(3);  // 2X4
+    editor.Shwo_Window(SW_SHOW);
+    ChannelBlock& block = Channels(*editor.Data());
+    block.Inputs[1].Core.Eq[2].Gain = -60;
+    fs::create_directories("PEQSet");
+    std::ofstream("PEQSet/Measured.txt") << "Filter  1: ON  PK       Fc   63.0 Hz  Gain  -4.5 dB  Q  4.00\n"
+                                            "Filter  2: ON  NO       Fc   50.0 Hz\n";
+    const auto chooseChannel = [](CDialog& dialog, int index) {
+        CWnd* list = dialog.GetDlgItem(IDC_PEQ_CHANNEL);
+        platform::input::Focus(list);
+        platform::input::Key(list, VK_HOME);
+        for (int k = 0; k < index; ++k) platform::input::Key(list, VK_DOWN);
+    };
+    std::vector<std::string> channels;
+    InPresets(editor, [&](CDialog& dialog) {
+        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PEQ_CHANNEL));
+        for (int k = 0; k < list->GetCount(); ++k) channels.push_back(list->GetLBText(k));
+        chooseChannel(dialog, 1);  // In2
+        Type(&dialog, IDC_PEQ_NAME, "Lectern");
+        Press(&dialog, IDC_PEQ_SAVE);
+        chooseChannel(dialog, 2);  // Out1
+        Type(&dialog, IDC_PEQ_NAME, "Measured");
+        Press(&dialog, IDC_PEQ_IMPORT);
+        Type(&dialog, IDC_PEQ_NAME, "Out1 now");
+        Press(&dialog, IDC_PEQ_EXPORT);
+        chooseChannel(dialog, 3);  // Out2
+        Type(&dialog, IDC_PEQ_NAME, "Lectern");
+        Press(&dialog, IDC_PEQ_LOAD);
+        Type(&dialog, IDC_PEQ_NAME, "../Lectern");
+        Press(&dialog, IDC_PEQ_LOAD);
+    });
+    EXPECT_EQ(channels, (std::vector<std::string>{"In1 In A", "In2 In B", "Out1 Out1", "Out2 Out2", "Out3 Out3", "Out4 Out4"}));
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0], "Not imported:\nline 2 \"Filter  2: ON  NO       Fc   50.0 Hz\": a NO filter cannot be represented; "
+                          "left out");
+    EXPECT_EQ(m_boxes[1].rfind("Invalid PEQ set name", 0), 0u);
+    EXPECT_EQ(block.Outputs[0].Core.Eq[0].Gain, -45);
+    EXPECT_EQ(block.Outputs[0].Core.Eq[0].Frequency, 63);
+    EXPECT_EQ(block.Outputs[0].Core.Eq[1].Bypass, 1);
+    EXPECT_EQ(block.Outputs[1].Core.Eq[2].Gain, -60);  // the input's set, on another channel
+    EXPECT_TRUE(fs::is_regular_file("PEQSet/Lectern.json"));
+    EXPECT_EQ(ReadAll("PEQSet/Out1 now.txt").rfind("Preamp: 0.0 dB\nFilter 1: ON PK Fc 63 Hz Gain -4.5 dB Q 4.00\n", 0), 0u);
+}
+
 }  // namespace
