@@ -136,11 +136,7 @@ std::string CProgram_Dlg::TypedName() {
 void CProgram_Dlg::OnSave() {
     const std::string name = TypedName();
     if (name.empty()) return;
-    if (m_store.Exists(name) &&
-        MessageBox(Tr("预设已存在，要覆盖吗？", "This preset exists. Replace it?"), Tr("预设", "Presets"),
-                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        return;
-    }
+    if (!MayReplace(m_store, name, "预设已存在，要覆盖吗？", "This preset exists. Replace it?")) return;
     if (!m_store.Save(name, Preset_Text(m_settings.Snapshot(), Saved_Now()))) {
         Tell("无法保存预设。", "Cannot save the preset.");
         return;
@@ -209,6 +205,12 @@ void CProgram_Dlg::OnDelete() {
     FillList({});
 }
 
+bool CProgram_Dlg::MayReplace(const CNamed_Store& store, const std::string& name, const char* chinese,
+                              const char* english) {
+    return !store.Exists(name) ||
+           MessageBox(Tr(chinese, english), Tr("预设", "Presets"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 void CProgram_Dlg::Tell(const std::string& chinese, const std::string& english) {
     MessageBox(Tr(chinese.c_str(), english.c_str()), Tr("预设", "Presets"), MB_OK | MB_ICONWARNING);
 }
@@ -249,11 +251,7 @@ void CProgram_Dlg::OnPeqSave() {
     int channel;
     std::string name;
     if (!PeqTarget(direction, channel, name)) return;
-    if (m_peqSets.Exists(name) &&
-        MessageBox(Tr("PEQ 组已存在，要覆盖吗？", "This PEQ set exists. Replace it?"), Tr("预设", "Presets"),
-                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        return;
-    }
+    if (!MayReplace(m_peqSets, name, "PEQ 组已存在，要覆盖吗？", "This PEQ set exists. Replace it?")) return;
     if (!m_peqSets.Save(name, Peq_Set_Text(m_settings.Snapshot(), direction, channel))) {
         Tell("无法保存 PEQ 组。", "Cannot save the PEQ set.");
     }

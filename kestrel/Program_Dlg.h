@@ -36,6 +36,8 @@ private:
     // Whether the user agrees to load a preset of another model.
     bool AgreeToModel(const MachineModel& preset, const std::vector<std::string>& dropped);
     void Tell(const std::string& chinese, const std::string& english);
+    // Whether the name is free in the store, or the user agrees to replace its file.
+    bool MayReplace(const CNamed_Store& store, const std::string& name, const char* chinese, const char* english);
 
     void FillChannels();
     // The chosen channel and the PEQ set name typed; false (after saying why) without.

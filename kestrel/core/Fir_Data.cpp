@@ -3,6 +3,7 @@
 #include "DataConver.h"
 #include "FirEngine.h"
 #include "Settings_Chain.h"
+#include "Settings_Json.h"
 
 #include <sndfile.h>
 
@@ -159,23 +160,6 @@ const Setting& Fir_Setting(int output, const char* key) {
 // The record's fields by their settings, in the record's order.
 constexpr const char* kRecordKeys[] = {"order", "type", "low", "high", "window", "attenuation"};
 
-bool Check_Header(const SettingsJson& file, std::string& error) {
-    if (!file.is_object() || file.value("format", "") != kFirDataFormat) {
-        error = "not a FIR data file";
-        return false;
-    }
-    const SettingsJson version = file.value("version", SettingsJson());
-    if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
-        error = "the FIR data file has no version";
-        return false;
-    }
-    if (version.get<std::int64_t>() > kFirDataVersion) {
-        error = "the FIR data file is of version " + version.dump() + ", newer than this program reads (" +
-                std::to_string(kFirDataVersion) + ")";
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -262,7 +246,7 @@ bool Apply_Fir_Data(std::string_view text, ProcessorSettings& settings, int outp
         error = "the file is damaged: it is no JSON text";
         return false;
     }
-    if (!Check_Header(file, error)) return false;
+    if (!CheckFileFormat(file, kFirDataFormat, kFirDataVersion, "FIR data file", error)) return false;
     const SettingsJson design = file.value("design", SettingsJson::object());
     if (!design.is_object() || !file.contains("taps")) {
         error = "the FIR data file has no taps";

@@ -1,6 +1,7 @@
 #include "Peq_Set.h"
 
 #include "Settings_Chain.h"
+#include "Settings_Json.h"
 
 namespace {
 
@@ -21,23 +22,6 @@ std::pair<std::string, std::string> Split_Key(std::string_view key) {
     return {std::string(key.substr(0, dot)), std::string(key.substr(dot + 1))};
 }
 
-bool Check_Header(const SettingsJson& file, std::string& error) {
-    if (!file.is_object() || file.value("format", "") != kPeqSetFormat) {
-        error = "not a PEQ set file";
-        return false;
-    }
-    const SettingsJson version = file.value("version", SettingsJson());
-    if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
-        error = "the PEQ set file has no version";
-        return false;
-    }
-    if (version.get<std::int64_t>() > kPeqSetVersion) {
-        error = "the PEQ set file is of version " + version.dump() + ", newer than this program reads (" +
-                std::to_string(kPeqSetVersion) + ")";
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -63,7 +47,7 @@ bool Apply_Peq_Set(std::string_view text, ProcessorSettings& settings, ChannelDi
         error = "the file is damaged: it is no JSON text";
         return false;
     }
-    if (!Check_Header(file, error)) return false;
+    if (!CheckFileFormat(file, kPeqSetFormat, kPeqSetVersion, "PEQ set file", error)) return false;
     const std::string prefix = Channel_Path(direction, channel) + ".";
     ProcessorSettings changed = settings;
     for (const auto& [group, values] : file.items()) {
