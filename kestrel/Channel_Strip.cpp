@@ -14,6 +14,7 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr int kMargin = 6;
 constexpr int kLineTop = 118;
 constexpr int kLineHeight = 22;
+constexpr int kOpenWidth = 26;  // the button that opens the channel's window
 
 // A gain typed as dB ("-3.5"); nothing for text that is no number.
 bool ParseDecibels(const std::string& text, double& value) {
@@ -27,7 +28,10 @@ bool ParseDecibels(const std::string& text, double& value) {
 BOOL CChannel_Strip::CreateStrip(CWnd* parent, CPoint at, UINT id) {
     Create("KestrelStrip", "", kChild, CRect(at, CSize(kWidth, kHeight)), parent, id);
     const int inner = kWidth - 2 * kMargin;
-    m_name.Create("", kChild | SS_CENTER, CRect(kMargin, 4, kWidth - kMargin, 22), this, IDC_STRIP_NAME);
+    m_name.Create("", kChild | SS_CENTER, CRect(kMargin + kOpenWidth, 4, kWidth - kMargin - kOpenWidth, 22), this,
+                  IDC_STRIP_NAME);
+    m_open.Create("...", kChild | WS_TABSTOP | BS_PUSHBUTTON,
+                  CRect(kWidth - kMargin - kOpenWidth + 2, 3, kWidth - kMargin, 23), this, IDC_STRIP_OPEN);
     m_gainLabel.Create(Tr("增益 (dB)", "Gain (dB)"), kChild | SS_CENTER, CRect(kMargin, 24, kWidth - kMargin, 40),
                        this, IDC_STRIP_GAIN_LABEL);
     m_gain.Create(kChild | WS_TABSTOP | WS_BORDER | ES_CENTER, CRect(kMargin + 20, 42, kWidth - kMargin - 20, 64),
@@ -73,6 +77,7 @@ BOOL CChannel_Strip::OnCommand(WPARAM wParam, LPARAM) {
     if (id == IDC_STRIP_GAIN && code == EN_KILLFOCUS) CommitGain();
     else if (id == IDC_STRIP_MUTE && code == BN_CLICKED) Notify(STRIPN_MUTE);
     else if (id == IDC_STRIP_PHASE && code == BN_CLICKED) Notify(STRIPN_PHASE);
+    else if (id == IDC_STRIP_OPEN && code == BN_CLICKED) Notify(STRIPN_OPEN);
     else return FALSE;
     return TRUE;
 }
@@ -92,6 +97,8 @@ void CChannel_Strip::CommitGain() {
     ShowGain();
     if (changed) Notify(STRIPN_GAIN);
 }
+
+void CChannel_Strip::OnLButtonDblClk(UINT, CPoint) { Notify(STRIPN_OPEN); }
 
 void CChannel_Strip::Notify(UINT code) {
     if (CWnd* parent = GetParent()) {

@@ -15,6 +15,7 @@ public:
     static constexpr UINT STRIPN_GAIN = 1;
     static constexpr UINT STRIPN_MUTE = 2;
     static constexpr UINT STRIPN_PHASE = 3;
+    static constexpr UINT STRIPN_OPEN = 4;  // open the channel's window
     static constexpr int kWidth = 136;
     static constexpr int kHeight = 300;
     static constexpr int kMaxLines = 8;
@@ -28,6 +29,7 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
 
 private:
     void CommitGain();
@@ -39,6 +41,7 @@ private:
     CEdit m_gain;
     CButton m_mute;
     CButton m_phase;
+    CButton m_open;
     std::array<CStatic, kMaxLines> m_lines;
     int m_nGain = 0;
 };

@@ -23,7 +23,7 @@ constexpr COLORREF kSelectedBar = RGB(0, 120, 215);
 }  // namespace
 
 CEditor_Panel::CEditor_Panel(DeviceData& data, CDevice_Settings& settings, std::function<void(WPARAM)> onLinkEvent)
-    : m_data(data), m_settings(settings), m_onLinkEvent(std::move(onLinkEvent)) {}
+    : m_data(data), m_settings(settings), m_onLinkEvent(std::move(onLinkEvent)), m_channelWindows(data, settings) {}
 
 BOOL CEditor_Panel::CreatePanel(CWnd* parent, const CRect& rect) {
     Create("KestrelPanel", "", WS_CHILD | WS_CLIPCHILDREN, rect, parent, IDC_EDITOR_PANEL);
@@ -63,6 +63,7 @@ void CEditor_Panel::Refresh(const MachineModel& model) {
             ShowChannel(direction, c);
         }
     }
+    m_channelWindows.Refresh();
 }
 
 void CEditor_Panel::ShowChannel(ChannelDirection direction, int channel) {
@@ -95,6 +96,10 @@ BOOL CEditor_Panel::OnCommand(WPARAM wParam, LPARAM lParam) {
 // An edit of one strip is one change of its channel (the settings take it to the
 // linked channels); the panel shows it when the settings tell it.
 void CEditor_Panel::OnStripEdit(ChannelDirection direction, int channel, UINT code) {
+    if (code == CChannel_Strip::STRIPN_OPEN) {
+        m_channelWindows.Open(this, direction, channel);
+        return;
+    }
     const CChannel_Strip& strip = Strip(direction, channel);
     const char* field = code == CChannel_Strip::STRIPN_GAIN    ? "gain"
                         : code == CChannel_Strip::STRIPN_MUTE  ? "mute"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Channel_Strip.h"
+#include "Channel_Windows.h"
 #include "Device_Settings.h"
 #include "DeviceData.h"
 #include "Machine_Table.h"
@@ -45,5 +46,6 @@ private:
     CStatic m_inputs;
     CStatic m_outputs;
     std::array<CChannel_Strip, 2 * kMaxChannels> m_strips;
+    CChannel_Windows m_channelWindows;
     bool m_bSelected = false;
 };

@@ -18,6 +18,7 @@ constexpr UINT IDC_STRIP_GAIN = 7031;
 constexpr UINT IDC_STRIP_MUTE = 7032;
 constexpr UINT IDC_STRIP_PHASE = 7033;
 constexpr UINT IDC_STRIP_GAIN_LABEL = 7034;
+constexpr UINT IDC_STRIP_OPEN = 7035;  // opens the channel's window
 constexpr UINT IDC_STRIP_LINE_FIRST = 7040;  // the settings lines, one after the other
 
 // Device management: name, location, group.

@@ -3,6 +3,8 @@
 // pseudo-terminal. The link runs on a worker; the test pumps the window
 // layer's queue until the worker's posted reports have arrived.
 #include "CH9326Sim.h"
+#include "Channel_Windows.h"
+#include "DataConver.h"
 #include "DataConver_Text.h"
 #include "KestrelFixture.h"
 #include "Procsim.h"
@@ -231,6 +233,33 @@ TEST_F(ProcsimLinkTest, LinkReadsTheProcessorAndEditsReachIt) {
     const ProcessorSettings card = ReadProcsim();
     EXPECT_EQ(Value(card, "card.switch"), 1);
     EXPECT_EQ(Value(card, "card.level"), 612);
+}
+
+// A band handle dragged in a channel window: the processor takes the band's place.
+TEST_F(ProcsimLinkTest, ChannelWindowDragReachesTheProcessor) {
+    MyClass& editor = NewEditor();
+    FoundOnNetwork(editor, kHallId);
+    Link(editor, "127.0.0.1");
+    Press(Strip(8), IDC_STRIP_OPEN);  // output 1
+    CWnd* window = Panel()->GetDlgItem(static_cast<int>(IDC_CHANNEL_WND_FIRST) + 8);
+    ASSERT_NE(window, nullptr);
+    CWnd* graph = window->GetDlgItem(static_cast<int>(CChannel_Wnd::IDC_CW_GRAPH));
+    CRect client;
+    graph->GetClientRect(&client);
+    const int w = client.Width() - CResponse_Graph::kLeftMargin - CResponse_Graph::kRightMargin;
+    const int h = client.Height() - CResponse_Graph::kTopMargin - CResponse_Graph::kBottomMargin;
+    // Band 4: 250 Hz, 0 dB.
+    const CPoint handle(CResponse_Graph::kLeftMargin + static_cast<int>(std::lround(FreqToXF(250, w))),
+                        CResponse_Graph::kTopMargin + static_cast<int>(std::lround(DbToY40F(0, h))));
+    platform::input::MouseDown(graph, handle);
+    platform::input::MouseMove(graph, handle + CSize(40, -30), MK_LBUTTON);
+    platform::input::MouseMove(graph, handle + CSize(90, -50), MK_LBUTTON);
+    platform::input::MouseUp(graph, handle + CSize(90, -50));
+    ASSERT_GT(Value(*editor.Data(), "out1.peq4.gain"), 0);
+    ASSERT_TRUE(AwaitInStep());
+    const ProcessorSettings read = ReadProcsim();
+    EXPECT_EQ(Value(read, "out1.peq4.freq"), Value(*editor.Data(), "out1.peq4.freq"));
+    EXPECT_EQ(Value(read, "out1.peq4.gain"), Value(*editor.Data(), "out1.peq4.gain"));
 }
 
 TEST_F(ProcsimLinkTest, ChannelCopyPresetLoadAndNamesReachTheProcessor) {
