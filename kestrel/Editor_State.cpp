@@ -12,7 +12,6 @@
 #include "Kestrel_Resources.h"
 #include "Link_Button.h"
 #include "Link_Target.h"
-#include "Preset_File.h"
 #include "Program_Dlg.h"
 #include "Sync_Choice_Dlg.h"
 
@@ -283,7 +282,7 @@ int EditorState::ShowChannelManagement() {
 }
 
 int EditorState::ShowPresets() {
-    CProgram_Dlg dialog(m_data, [this](const std::string& name) { return LoadPreset(name); }, DialogParent());
+    CProgram_Dlg dialog(m_settings, DialogParent());
     dialog.DoModal();
     return 1;
 }
@@ -313,11 +312,3 @@ void EditorState::ApplyCopy(const Public_CHannel_Copy_Data& copy) {
     });
 }
 
-PresetResult EditorState::LoadPreset(const std::string& name) {
-    PresetResult result = PresetResult::Ok;
-    const bool taken = m_settings.Change(ChangeKind::Load, [&](ProcessorSettings& s) {
-        result = ::LoadPreset(name, s);
-        return result == PresetResult::Ok;
-    });
-    return result == PresetResult::Ok && !taken ? PresetResult::BadFile : result;
-}

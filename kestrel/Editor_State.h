@@ -7,7 +7,6 @@
 #include "Editor_Panel.h"
 #include "Machine_Table.h"
 #include "MyClass.h"
-#include "Preset_File.h"
 
 #include "core/Processor_Responder.h"
 
@@ -42,8 +41,6 @@ struct EditorState {
     int ShowPresets();
     int ShowLinking(ChannelDirection direction);
     void ApplyCopy(const Public_CHannel_Copy_Data& copy);
-    // Replaces the settings by the named preset's, as one change.
-    PresetResult LoadPreset(const std::string& name);
 
     // The editor whose panel holds the window, or nullptr.
     static EditorState* FindByWindow(HWND hWnd);

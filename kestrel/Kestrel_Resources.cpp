@@ -51,15 +51,24 @@ DialogTemplate ChannelMgtTemplate() {
 }
 
 DialogTemplate ProgramTemplate() {
-    return {IDD_PROGRAM, "预设", kFont, kPoints, kDialog, 0, 0, 220, 90,
+    return {IDD_PROGRAM, "预设", kFont, kPoints, kDialog, 0, 0, 290, 130,
             {
                 {IDC_PRESET_LIST_LABEL, "STATIC", "预设", kLabel, 10, 10, 60, 10},
-                {IDC_PRESET_LIST, "COMBOBOX", "", kList, 75, 8, 130, 120},
+                {IDC_PRESET_LIST, "COMBOBOX", "", kList, 75, 8, 205, 120},
                 {IDC_PRESET_NAME_LABEL, "STATIC", "名称", kLabel, 10, 32, 60, 10},
-                {IDC_PRESET_NAME, "EDIT", "", kEdit, 75, 30, 130, 14},
-                Button(IDC_PRESET_SAVE, "保存", 20, 60),
-                Button(IDC_PRESET_LOAD, "调用", 85, 60),
-                Button(IDCANCEL, "关闭", 150, 60),
+                {IDC_PRESET_NAME, "EDIT", "", kEdit, 75, 30, 205, 14},
+                Button(IDC_PRESET_SAVE, "保存", 10, 60),
+                Button(IDC_PRESET_LOAD, "调用", 66, 60),
+                Button(IDC_PRESET_RENAME, "重命名", 122, 60),
+                Button(IDC_PRESET_DELETE, "删除", 178, 60),
+                Button(IDCANCEL, "关闭", 234, 60),
+                {IDC_PEQ_LABEL, "STATIC", "PEQ 组", kLabel, 10, 88, 60, 10},
+                {IDC_PEQ_CHANNEL, "COMBOBOX", "", kList, 75, 86, 80, 120},
+                {IDC_PEQ_NAME, "EDIT", "", kEdit, 160, 86, 120, 14},
+                Button(IDC_PEQ_SAVE, "保存", 10, 108),
+                Button(IDC_PEQ_LOAD, "调用", 66, 108),
+                Button(IDC_PEQ_IMPORT, "导入文本", 122, 108),
+                Button(IDC_PEQ_EXPORT, "导出文本", 178, 108),
             }};
 }
 

@@ -39,7 +39,7 @@ constexpr UINT IDC_OUT_NAME_FIRST = 7130;  // 7130 to 7137
 constexpr UINT IDC_IN_ROW_FIRST = 7140;    // row labels of the input names
 constexpr UINT IDC_OUT_ROW_FIRST = 7150;   // row labels of the output names
 
-// Presets: save and load the channel settings.
+// Presets: save, load, rename and delete the processor's settings.
 constexpr UINT IDD_PROGRAM = 7160;
 constexpr UINT IDC_PRESET_LIST = 7161;
 constexpr UINT IDC_PRESET_NAME = 7162;
@@ -47,6 +47,17 @@ constexpr UINT IDC_PRESET_SAVE = 7163;
 constexpr UINT IDC_PRESET_LOAD = 7164;
 constexpr UINT IDC_PRESET_LIST_LABEL = 7165;
 constexpr UINT IDC_PRESET_NAME_LABEL = 7166;
+constexpr UINT IDC_PRESET_RENAME = 7167;
+constexpr UINT IDC_PRESET_DELETE = 7168;
+// A channel's PEQ set: saved and loaded by name in "PEQSet", and imported from and
+// exported to filter text files NAME.txt there.
+constexpr UINT IDC_PEQ_LABEL = 7169;
+constexpr UINT IDC_PEQ_CHANNEL = 7170;
+constexpr UINT IDC_PEQ_NAME = 7171;
+constexpr UINT IDC_PEQ_SAVE = 7172;
+constexpr UINT IDC_PEQ_LOAD = 7173;
+constexpr UINT IDC_PEQ_IMPORT = 7174;
+constexpr UINT IDC_PEQ_EXPORT = 7175;
 
 // Channel linking, of the inputs or of the outputs.
 constexpr UINT IDD_CHANNEL_LINK = 7170;

@@ -1,19 +1,23 @@
-// Presets: saves the device's channel names and settings under a name, and loads
-// them back, from the files of the "Preset" folder.
+// Presets: the processor's whole settings saved under a name in the "Preset"
+// folder, listed with the model and the moment they were saved, loaded back
+// (onto another model: the channels both have, once the user agrees), renamed
+// and deleted. Below them, one channel's PEQ set: saved and loaded by name in
+// "PEQSet", and imported from or exported to the filter text file NAME.txt there
+// (whatever of an import the channel cannot take is listed to the user).
 #pragma once
 
-#include "DeviceData.h"
+#include "Device_Settings.h"
 #include "Editor_Dlg.h"
-#include "Preset_File.h"
+#include "core/Preset_Json.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CProgram_Dlg : public CEditor_Dlg {
 public:
-    // Saves from data; load replaces the device's settings by the named preset's.
-    using Loader = std::function<PresetResult(const std::string& name)>;
-    CProgram_Dlg(const DeviceData& data, Loader load, CWnd* parent);
+    // A load is one ChangeKind::Load change of `settings`, which the link sends.
+    CProgram_Dlg(CDevice_Settings& settings, CWnd* parent);
 
 protected:
     BOOL OnInitDialog() override;
@@ -21,11 +25,33 @@ protected:
 
 private:
     void FillList(const std::string& selected);
+    // The preset chosen in the list; empty (after saying so) when none is.
+    std::string Chosen();
+    std::string TypedName();
     void OnSave();
     void OnLoad();
+    void OnRename();
+    void OnDelete();
     void OnListChanged();
-    void Tell(const char* chinese, const char* english);
+    // Whether the user agrees to load a preset of another model.
+    bool AgreeToModel(const MachineModel& preset, const std::vector<std::string>& dropped);
+    void Tell(const std::string& chinese, const std::string& english);
+    // Whether the name is free in the store, or the user agrees to replace its file.
+    bool MayReplace(const CNamed_Store& store, const std::string& name, const char* chinese, const char* english);
 
-    const DeviceData& m_data;
-    Loader m_load;
+    void FillChannels();
+    // The chosen channel and the PEQ set name typed; false (after saying why) without.
+    bool PeqTarget(ChannelDirection& direction, int& channel, std::string& name);
+    void OnPeqSave();
+    void OnPeqLoad();
+    void OnPeqImport();
+    void OnPeqExport();
+    // A change of the channel's EQ, as one edit.
+    void ChangeEq(const std::function<bool(ProcessorSettings&)>& edit);
+
+    CDevice_Settings& m_settings;
+    CNamed_Store m_store;
+    CNamed_Store m_peqSets;
+    CNamed_Store m_peqTexts;
+    std::vector<std::string> m_names;  // the list's presets, in its order
 };

@@ -7,7 +7,7 @@ set -e
 build="cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     libhidapi-dev libudev-dev
-    nlohmann-json3-dev libcli11-dev
+    nlohmann-json3-dev libcli11-dev libsndfile1-dev
     fonts-liberation fonts-wqy-zenhei
     iproute2 util-linux"
 package="dpkg-dev file"

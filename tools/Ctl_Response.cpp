@@ -11,24 +11,6 @@
 
 namespace {
 
-struct Channel_Name {
-    ChannelDirection Direction;
-    int Index; // from 0
-};
-
-// "in3" -> input 2; empty for anything else.
-std::optional<Channel_Name> ParseChannel(const std::string& text) {
-    const bool input = text.rfind("in", 0) == 0;
-    const bool output = text.rfind("out", 0) == 0;
-    if (!input && !output) return std::nullopt;
-    const char* digits = text.data() + (input ? 2 : 3);
-    const char* end = text.data() + text.size();
-    int number = 0;
-    const auto [stop, status] = std::from_chars(digits, end, number);
-    if (status != std::errc() || stop != end || digits == end || *digits == '0') return std::nullopt;
-    return Channel_Name{input ? DirectionInput : DirectionOutput, number - 1};
-}
-
 bool Check(const MachineModel& model, const std::optional<Channel_Name>& channel, const std::string& text,
            std::string& error) {
     if (channel && Has_Channel(model, channel->Direction, channel->Index)) return true;
@@ -51,6 +33,19 @@ Response_Line LineAt(double freq, std::complex<double> h) {
 }
 
 }  // namespace
+
+// "in3" -> input 2; empty for anything else.
+std::optional<Channel_Name> ParseChannel(const std::string& text) {
+    const bool input = text.rfind("in", 0) == 0;
+    const bool output = text.rfind("out", 0) == 0;
+    if (!input && !output) return std::nullopt;
+    const char* digits = text.data() + (input ? 2 : 3);
+    const char* end = text.data() + text.size();
+    int number = 0;
+    const auto [stop, status] = std::from_chars(digits, end, number);
+    if (status != std::errc() || stop != end || digits == end || *digits == '0') return std::nullopt;
+    return Channel_Name{input ? DirectionInput : DirectionOutput, number - 1};
+}
 
 std::optional<std::vector<Response_Line>> ResponseOf(const ProcessorSettings& settings, const std::string& channelText,
                                                      const std::string& fromText, std::string& error) {

@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+struct Channel_Name {
+    ChannelDirection Direction;
+    int Index;  // from 0
+};
+
+// "in3" -> input 2; empty for anything else.
+std::optional<Channel_Name> ParseChannel(const std::string& text);
+
 struct Response_Line {
     double Freq;  // Hz
     double Db;    // never below kResponseFloorDb

@@ -8,6 +8,8 @@
 //   vantorctl dump TARGET
 //   vantorctl load TARGET FILE
 //   vantorctl response TARGET CHANNEL [--from inK] [--csv]
+//   vantorctl import TARGET CHANNEL FILE [--raw-float le|be]
+//   vantorctl export TARGET CHANNEL --peq-format rew|apo
 //
 // TARGET: udp:A.B.C.D, serial:NAME (below /dev) or usb:PATH, each optionally
 // with #DEVICEID (12 hexadecimal digits), or a settings file ending in .json.
@@ -18,6 +20,9 @@
 #include "Ctl_Discover.h"
 #include "Ctl_Response.h"
 #include "Ctl_Target.h"
+#include "Fir_Data.h"
+#include "Peq_Text.h"
+#include "Settings_Chain.h"
 #include "Settings_Json.h"
 #include "Tool_Version.h"
 #include "UDP_Prot.h"
@@ -29,6 +34,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -146,12 +152,88 @@ int Load(const std::string& targetText, const std::string& file) {
     return kExitDone;
 }
 
-int Response(const std::string& targetText, const std::string& channel, const std::string& from, bool csv) {
+int ShowResponse(const std::string& targetText, const std::string& channel, const std::string& from, bool csv) {
     CSettingsTarget target(targetText);
     std::string error;
     const auto lines = ResponseOf(target.ReadAll(), channel, from, error);
     if (!lines) Fail(kExitUsage, error);
     std::fputs((csv ? ResponseCsv(*lines) : ResponseTable(*lines)).c_str(), stdout);
+    return kExitDone;
+}
+
+// The channel of the target's model that a command names.
+Channel_Name ChannelOf(const MachineModel& model, const std::string& text) {
+    const auto channel = ParseChannel(text);
+    if (!channel || !Has_Channel(model, channel->Direction, channel->Index)) {
+        Fail(kExitUsage, "no channel " + text + " on the " + model.English);
+    }
+    return *channel;
+}
+
+void Warn(const std::string& file, const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) std::fprintf(stderr, "vantorctl: %s: %s\n", file.c_str(), problem.c_str());
+}
+
+std::string ReadWhole(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) Fail(kExitFailed, "cannot read " + file);
+    return text.str();
+}
+
+// Filter text onto the channel's EQ; what it cannot take is listed on standard error.
+void ImportPeq(const std::string& file, const std::string& text, ProcessorSettings& settings, Channel_Name channel) {
+    Peq_Import import;
+    std::string error;
+    if (!Parse_Peq_Text(text, import, error)) Fail(kExitFailed, file + ": " + error);
+    Apply_Peq_Import(import, settings, channel.Direction, channel.Index);
+    Warn(file, import.Problems);
+    std::printf("%zu EQ bands%s%s%s\n", import.Bands.size(), import.High_Pass ? ", a high-pass" : "",
+                import.Low_Pass ? ", a low-pass" : "", import.Preamp ? ", the gain" : "");
+}
+
+void ImportTaps(const std::string& file, const std::string& bytes, Tap_Source source, ProcessorSettings& settings,
+                Channel_Name channel, const std::string& channelText) {
+    if (channel.Direction != DirectionOutput || !Has_Fir(*settings.Model, channel.Index)) {
+        Fail(kExitUsage, channelText + " of the " + settings.Model->English + " has no FIR filter");
+    }
+    std::vector<double> taps;
+    std::string error;
+    if (!Read_Taps({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, source, taps, error)) {
+        Fail(kExitFailed, file + ": " + error);
+    }
+    Set_Fir_Taps(settings, channel.Index, taps);
+    std::printf("%zu FIR taps%s\n", taps.size(), taps.size() < kTapCount ? ", padded with zeros to 512" : "");
+}
+
+int Import(const std::string& targetText, const std::string& channelText, const std::string& file,
+           const std::string& rawOrder) {
+    const std::string content = ReadWhole(file);
+    CSettingsTarget target(targetText);
+    const ProcessorSettings from = target.ReadAll();
+    ProcessorSettings to = from;
+    const Channel_Name channel = ChannelOf(*from.Model, channelText);
+    if (rawOrder.empty() && Looks_Like_Peq_Text(content)) {
+        ImportPeq(file, content, to, channel);
+    } else {
+        const Tap_Source source = rawOrder.empty() ? Tap_Source::By_Content
+                                  : rawOrder == "le" ? Tap_Source::Raw_Little_Endian
+                                                     : Tap_Source::Raw_Big_Endian;
+        ImportTaps(file, content, source, to, channel, channelText);
+    }
+    target.Write(from, to);
+    return kExitDone;
+}
+
+int Export(const std::string& targetText, const std::string& channelText, const std::string& format) {
+    CSettingsTarget target(targetText);
+    const ProcessorSettings settings = target.ReadAll();
+    const Channel_Name channel = ChannelOf(*settings.Model, channelText);
+    std::vector<std::string> problems;
+    const std::string text = Peq_Text(settings, channel.Direction, channel.Index,
+                                      format == "rew" ? Peq_Text_Format::Rew : Peq_Text_Format::Apo, problems);
+    Warn(channelText, problems);
+    std::fputs(text.c_str(), stdout);
     return kExitDone;
 }
 
@@ -190,7 +272,7 @@ int main(int argc, char** argv) {
     CLI::App app{"vantorctl: reads and writes the settings of processors and settings files", "vantorctl"};
     app.set_version_flag("--version", ToolVersion("vantorctl"));
     app.require_subcommand(1);
-    std::string target, path, value, file, model, channel, from;
+    std::string target, path, value, file, model, channel, from, rawOrder, peqFormat;
     double timeout = 1.0;
     bool json = false, csv = false;
     std::vector<std::string> addresses;
@@ -233,7 +315,21 @@ int main(int argc, char** argv) {
     response->add_option("CHANNEL", channel, "in1..in8 or out1..out8")->required();
     response->add_option("--from", from, "on an output: the total response from this input through the matrix");
     response->add_flag("--csv", csv, "freq_hz,mag_db,phase_deg lines instead of a table");
-    response->callback([&] { run = [&] { return Response(target, channel, from, csv); }; });
+    response->callback([&] { run = [&] { return ShowResponse(target, channel, from, csv); }; });
+
+    CLI::App* import = app.add_subcommand("import", "filter text onto a channel's EQ, or FIR taps onto an output, by content");
+    import->add_option("TARGET", target)->required();
+    import->add_option("CHANNEL", channel, "in1..in8 or out1..out8 (FIR taps: an output of a FIR model)")->required();
+    import->add_option("FILE", file)->required();
+    import->add_option("--raw-float", rawOrder, "FILE is raw 32-bit floats in this byte order")
+        ->check(CLI::IsMember({"le", "be"}));
+    import->callback([&] { run = [&] { return Import(target, channel, file, rawOrder); }; });
+
+    CLI::App* exporting = app.add_subcommand("export", "a channel's EQ as filter text on standard output");
+    exporting->add_option("TARGET", target)->required();
+    exporting->add_option("CHANNEL", channel, "in1..in8 or out1..out8")->required();
+    exporting->add_option("--peq-format", peqFormat, "rew or apo")->required()->check(CLI::IsMember({"rew", "apo"}));
+    exporting->callback([&] { run = [&] { return Export(target, channel, peqFormat); }; });
 
     try {
         app.parse(argc, argv);

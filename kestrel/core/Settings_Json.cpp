@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::string_view kDeviceKeys[] = {"format", "version", "model"};
+// "saved": when a preset file was written; settings files may carry it.
+constexpr std::string_view kDeviceKeys[] = {"format", "version", "model", "saved"};
 
 // The object at the path's parent, made on the way.
 SettingsJson& Slot(SettingsJson& root, std::string_view path) {
@@ -74,21 +75,27 @@ SettingsJson SettingsToJson(const ProcessorSettings& settings) {
     return file;
 }
 
+bool CheckFileFormat(const SettingsJson& file, const char* format, int version, const std::string& what,
+                     std::string& error) {
+    if (!file.is_object() || file.value("format", "") != format) {
+        error = "not a " + what;
+        return false;
+    }
+    const SettingsJson written = file.value("version", SettingsJson());
+    if (!written.is_number_integer() || written.get<std::int64_t>() < 1) {
+        error = "the " + what + " has no version";
+        return false;
+    }
+    if (written.get<std::int64_t>() > version) {
+        error = "the " + what + " is of version " + written.dump() + ", newer than this program reads (" +
+                std::to_string(version) + ")";
+        return false;
+    }
+    return true;
+}
+
 const MachineModel* SettingsFileModel(const SettingsJson& file, std::string& error) {
-    if (!file.is_object() || file.value("format", "") != kSettingsFormat) {
-        error = "not a settings file";
-        return nullptr;
-    }
-    const SettingsJson version = file.value("version", SettingsJson());
-    if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
-        error = "the settings file has no version";
-        return nullptr;
-    }
-    if (version.get<std::int64_t>() > kSettingsFormatVersion) {
-        error = "the settings file is of version " + version.dump() + ", newer than this program reads (" +
-                std::to_string(kSettingsFormatVersion) + ")";
-        return nullptr;
-    }
+    if (!CheckFileFormat(file, kSettingsFormat, kSettingsFormatVersion, "settings file", error)) return nullptr;
     const SettingsJson model = file.value("model", SettingsJson());
     const MachineModel* found = model.is_number_unsigned() ? FindMachineModel(model.get<unsigned>()) : nullptr;
     if (!found) error = "the settings file names no known model";

@@ -16,6 +16,12 @@
 inline constexpr const char* kSettingsFormat = "kestrel-settings";
 inline constexpr int kSettingsFormatVersion = 1;
 
+// Whether a JSON file is of the format and of a version up to `version`; false,
+// with the reason ("not a PEQ set file", "... newer than this program reads"),
+// when not. `what` names the kind of file: "settings file".
+bool CheckFileFormat(const SettingsJson& file, const char* format, int version, const std::string& what,
+                     std::string& error);
+
 // Every parameter the model has, device texts first.
 SettingsJson SettingsToJson(const ProcessorSettings& settings);
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -127,6 +128,26 @@ bool CSafe_Folder::ReplaceFile(const std::string& name, std::string_view content
     }
     unlinkat(m_nFd, temporary.c_str(), 0);
     return false;
+}
+
+bool CSafe_Folder::RenameFile(const std::string& from, const std::string& to) const {
+    if (!IsPlainFile(from) || !IsPlainName(to)) return false;
+    // RENAME_NOREPLACE: a file that appears at the new name meanwhile is never overwritten.
+    if (renameat2(m_nFd, from.c_str(), m_nFd, to.c_str(), RENAME_NOREPLACE) != 0) return false;
+    fsync(m_nFd);
+    return true;
+}
+
+bool CSafe_Folder::RemoveFile(const std::string& name) const {
+    if (!IsPlainFile(name) || unlinkat(m_nFd, name.c_str(), 0) != 0) return false;
+    fsync(m_nFd);
+    return true;
+}
+
+bool CSafe_Folder::IsPlainFile(const std::string& name) const {
+    struct stat status {};
+    return IsOpen() && IsPlainName(name) && fstatat(m_nFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(status.st_mode);
 }
 
 }  // namespace platform

@@ -303,8 +303,7 @@ TEST_F(ProcsimLinkTest, ChannelCopyPresetLoadAndNamesReachTheProcessor) {
     ASSERT_TRUE(AwaitInStep());
     EXPECT_EQ(Value(ReadProcsim(), "in1.gain"), -200);
     WithNextDialog([](CDialog& dialog) {
-        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
-        list->SetCurSel(list->FindStringExact(-1, "show"));
+        static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST))->SetCurSel(0);  // the one preset, "show"
         Press(&dialog, IDC_PRESET_LOAD);
     });
     editor.Show_Program();

@@ -209,13 +209,28 @@ protected:
         Press(&dialog, IDC_PRESET_SAVE);
     }
 
-    // Chooses a preset in the list with the keyboard, then loads it.
-    static void Load(CDialog& dialog, int index) {
+    // Chooses a preset in the list with the keyboard.
+    static void Choose(CDialog& dialog, int index) {
         CWnd* list = dialog.GetDlgItem(IDC_PRESET_LIST);
         platform::input::Focus(list);
         platform::input::Key(list, VK_HOME);
         for (int k = 0; k < index; ++k) platform::input::Key(list, VK_DOWN);
+    }
+
+    static void Load(CDialog& dialog, int index) {
+        Choose(dialog, index);
         Press(&dialog, IDC_PRESET_LOAD);
+    }
+
+    // The names of the presets listed (each entry also has the model and date).
+    static std::vector<std::string> Listed(CDialog& dialog) {
+        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
+        std::vector<std::string> names;
+        for (int k = 0; k < list->GetCount(); ++k) {
+            const std::string entry = list->GetLBText(k);
+            names.push_back(entry.substr(0, entry.find("  —  ")));
+        }
+        return names;
     }
 
     std::vector<fs::path> AllFiles() const {
@@ -242,22 +257,25 @@ TEST_F(PresetTest, SavedPresetLoadsBackNamesAndSettings) {
     block.Inputs[1].Core.Gain = -45;
     block.Outputs[7].Limit.Threshold = -30;
     block.InputLinks[0] = block.InputLinks[1] = 2;
+    // The channel's name in the settings, and the manager's copy of it.
+    auto& image = *reinterpret_cast<SettingsImage*>(data.ChannelParams);
+    Set_Fixed_String(image.InputNames[1], 16, "Lectern");
     Set_Fixed_String(data.InputNames[1], 16, "Lectern");
     const std::vector<std::uint8_t> saved(data.InputNames[0], data.ChannelParams + sizeof(ChannelBlock));
 
     InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Sunday 10:30"); });
     EXPECT_EQ(m_boxes.size(), 1u);  // a colon is no part of a file name
     InPresets(editor, [&](CDialog& dialog) { Save(dialog, "  Sunday service  "); });
-    EXPECT_EQ(AllFiles(), std::vector<fs::path>{"work/Preset/Sunday service.prs"});
+    EXPECT_EQ(AllFiles(), std::vector<fs::path>{"work/Preset/Sunday service.json"});
 
     block.Inputs[1].Core.Gain = 0;
     block.Outputs[7].Limit.Threshold = 0;
     block.InputLinks[0] = 0;
+    Set_Fixed_String(image.InputNames[1], 16, "In B");
     Set_Fixed_String(data.InputNames[1], 16, "In B");
     std::vector<std::string> listed;
     InPresets(editor, [&](CDialog& dialog) {
-        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
-        for (int k = 0; k < list->GetCount(); ++k) listed.push_back(list->GetLBText(k));
+        listed = Listed(dialog);
         Load(dialog, 0);
     });
     EXPECT_EQ(listed, std::vector<std::string>{"Sunday service"});
@@ -278,7 +296,7 @@ TEST_F(PresetTest, NamesThatLeaveTheFolderAreRefused) {
         EXPECT_EQ(m_boxes[0].rfind("Invalid preset name", 0), 0u) << name;
     }
     EXPECT_TRUE(AllFiles().empty());
-    EXPECT_FALSE(fs::exists(m_folder / "escape.prs"));
+    EXPECT_FALSE(fs::exists(m_folder / "escape.json"));
 }
 
 TEST_F(PresetTest, ReplacingAPresetIsAskedFirst) {
@@ -286,43 +304,42 @@ TEST_F(PresetTest, ReplacingAPresetIsAskedFirst) {
     Bind(editor);
     ChannelBlock& block = Channels(*editor.Data());
     InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Show"); });
-    const auto first = fs::file_size("Preset/Show.prs");
-    std::ifstream in("Preset/Show.prs", std::ios::binary);
+    const auto first = fs::file_size("Preset/Show.json");
+    std::ifstream in("Preset/Show.json", std::ios::binary);
     const std::string before((std::istreambuf_iterator<char>(in)), {});
 
     block.Inputs[0].Core.Gain = 50;
     m_answer = IDNO;
     InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Show"); });
-    std::ifstream again("Preset/Show.prs", std::ios::binary);
+    std::ifstream again("Preset/Show.json", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"This preset exists. Replace it?"});
 
     m_answer = IDYES;
     InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Show"); });
-    std::ifstream replaced("Preset/Show.prs", std::ios::binary);
+    std::ifstream replaced("Preset/Show.json", std::ios::binary);
     EXPECT_NE(std::string((std::istreambuf_iterator<char>(replaced)), {}), before);
-    EXPECT_EQ(fs::file_size("Preset/Show.prs"), first);
+    EXPECT_EQ(fs::file_size("Preset/Show.json"), first);
 }
 
 TEST_F(PresetTest, DamagedFilesAndLinksOutOfTheFolderAreLeftAlone) {
     MyClass editor;
     Bind(editor);
     fs::create_directories("Preset");
-    std::ofstream("Preset/Short.prs") << "KPRS";
+    std::ofstream("Preset/Short.json") << "KPRS";
     std::ofstream(m_folder / "outside.txt") << "keep me";
-    fs::create_symlink(m_folder / "outside.txt", "Preset/Linked.prs");
+    fs::create_symlink(m_folder / "outside.txt", "Preset/Linked.json");
     const std::vector<std::uint8_t> before(editor.Data()->InputNames[0], editor.Data()->ChannelParams + 100);
 
     std::vector<std::string> listed;
     InPresets(editor, [&](CDialog& dialog) {
-        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
-        for (int k = 0; k < list->GetCount(); ++k) listed.push_back(list->GetLBText(k));
+        listed = Listed(dialog);
         Load(dialog, 0);
         m_answer = IDYES;
         Save(dialog, "Linked");
     });
     EXPECT_EQ(listed, std::vector<std::string>{"Short"});
-    EXPECT_EQ(m_boxes, (std::vector<std::string>{"Cannot load the preset: the file is missing or damaged.",
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"Cannot load the preset: the file is damaged: it is no JSON text",
                                                  "This preset exists. Replace it?", "Cannot save the preset."}));
     EXPECT_EQ(std::vector<std::uint8_t>(editor.Data()->InputNames[0], editor.Data()->ChannelParams + 100), before);
     std::ifstream outside(m_folder / "outside.txt");
@@ -337,7 +354,7 @@ TEST_F(PresetTest, AFailedSaveKeepsTheOldPresetAndLeavesNoPartialFile) {
     ChannelBlock& block = Channels(*editor.Data());
     block.Inputs[0].Core.Gain = -60;
     InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Show"); });
-    const std::string saved = ReadAll("Preset/Show.prs");
+    const std::string saved = ReadAll("Preset/Show.json");
     ASSERT_GT(saved.size(), 1024u);
 
     block.Inputs[0].Core.Gain = 50;
@@ -348,14 +365,13 @@ TEST_F(PresetTest, AFailedSaveKeepsTheOldPresetAndLeavesNoPartialFile) {
         InPresets(editor, [&](CDialog& dialog) {
             Save(dialog, "Show");
             Save(dialog, "Encore");
-            auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
-            for (int k = 0; k < list->GetCount(); ++k) listed.push_back(list->GetLBText(k));
+            listed = Listed(dialog);
         });
     }
     EXPECT_EQ(m_boxes, (std::vector<std::string>{"This preset exists. Replace it?", "Cannot save the preset.",
                                                  "Cannot save the preset."}));
-    EXPECT_TRUE(ReadAll("Preset/Show.prs") == saved) << "the old preset changed";
-    EXPECT_EQ(AllFiles(), std::vector<fs::path>{"work/Preset/Show.prs"});
+    EXPECT_TRUE(ReadAll("Preset/Show.json") == saved) << "the old preset changed";
+    EXPECT_EQ(AllFiles(), std::vector<fs::path>{"work/Preset/Show.json"});
     EXPECT_EQ(listed, std::vector<std::string>{"Show"});
 
     InPresets(editor, [&](CDialog& dialog) { Load(dialog, 0); });
@@ -373,13 +389,137 @@ TEST_F(PresetTest, APresetFolderThatIsALinkIsNeverFollowed) {
     std::vector<std::string> listed;
     m_boxes.clear();
     InPresets(editor, [&](CDialog& dialog) {
-        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
-        for (int k = 0; k < list->GetCount(); ++k) listed.push_back(list->GetLBText(k));
+        listed = Listed(dialog);
         Save(dialog, "Show");
     });
     EXPECT_TRUE(listed.empty());
     EXPECT_EQ(m_boxes, std::vector<std::string>{"Cannot save the preset."});
-    EXPECT_FALSE(fs::exists(m_folder / "elsewhere" / "Show.prs"));
+    EXPECT_FALSE(fs::exists(m_folder / "elsewhere" / "Show.json"));
+}
+
+TEST_F(PresetTest, EntriesShowModelAndDateAndRenameAndDeleteWork) {
+    MyClass editor;
+    Bind(editor);
+    editor.SetMachine_Type(18);  // 8X8FIR
+    std::vector<std::string> entries;
+    InPresets(editor, [&](CDialog& dialog) {
+        Save(dialog, "Show");
+        Save(dialog, "Encore");
+        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST));
+        for (int k = 0; k < list->GetCount(); ++k) entries.push_back(list->GetLBText(k));
+
+        Choose(dialog, 1);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PRESET_NAME), "Show");
+        Type(&dialog, IDC_PRESET_NAME, "Encore");
+        Press(&dialog, IDC_PRESET_RENAME);  // refused: never over another preset
+        Type(&dialog, IDC_PRESET_NAME, "Finale");
+        Press(&dialog, IDC_PRESET_RENAME);
+
+        m_answer = IDNO;
+        Choose(dialog, 0);
+        Press(&dialog, IDC_PRESET_DELETE);
+        EXPECT_EQ(Listed(dialog), (std::vector<std::string>{"Encore", "Finale"}));
+        m_answer = IDYES;
+        Press(&dialog, IDC_PRESET_DELETE);
+        EXPECT_EQ(Listed(dialog), std::vector<std::string>{"Finale"});
+    });
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].rfind("Show  —  8X8FIR  20", 0), 0u) << entries[1];
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"A preset of that name exists.", "Delete the preset \"Encore\"?",
+                                                 "Delete the preset \"Encore\"?"}));
+    EXPECT_EQ(AllFiles(), std::vector<fs::path>{"work/Preset/Finale.json"});
+}
+
+TEST_F(PresetTest, AnotherModelsPresetIsAskedFirstThenLoadsTheChannelsBothHave) {
+    MyClass editor;
+    Bind(editor);
+    editor.SetMachine_Type(18);  // 8X8FIR
+    editor.Shwo_Window(SW_SHOW);
+    Channels(*editor.Data()).Inputs[1].Core.Gain = -45;
+    Channels(*editor.Data()).Outputs[6].Core.Gain = -30;
+    InPresets(editor, [&](CDialog& dialog) { Save(dialog, "Big room"); });
+
+    editor.SetMachine_Type(3);  // 2X4
+    const std::vector<std::uint8_t> before(editor.Data()->ChannelParams, editor.Data()->ChannelParams + kSettingsImageSize);
+    m_answer = IDNO;
+    InPresets(editor, [&](CDialog& dialog) { Load(dialog, 0); });
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "This preset is for the 8X8FIR; this processor is a 2X4. Load the channels both have?\n"
+                          "Left out: in3, in4, in5, in6, in7, in8, out1.fir, out2.fir, out3.fir, out4.fir, out5, out6, "
+                          "out7, out8");
+    EXPECT_EQ(std::vector<std::uint8_t>(editor.Data()->ChannelParams, editor.Data()->ChannelParams + kSettingsImageSize),
+              before);
+
+    m_answer = IDYES;
+    InPresets(editor, [&](CDialog& dialog) { Load(dialog, 0); });
+    EXPECT_EQ(Channels(*editor.Data()).Inputs[1].Core.Gain, -45);
+    EXPECT_EQ(Channels(*editor.Data()).Outputs[6].Core.Gain, 0);  // no seventh output on a 2X4
+    EXPECT_EQ(Input(1)->GetDlgItemText(IDC_STRIP_GAIN), "-4.5");
+}
+
+TEST_F(PresetTest, ANewerPresetIsRefusedAndChangesNothing) {
+    MyClass editor;
+    Bind(editor);
+    fs::create_directories("Preset");
+    std::ofstream("Preset/Future.json") << R"({"format": "kestrel-settings", "version": 9, "model": 2})";
+    const std::vector<std::uint8_t> before(editor.Data()->ChannelParams, editor.Data()->ChannelParams + kSettingsImageSize);
+    std::string entry;
+    InPresets(editor, [&](CDialog& dialog) {
+        entry = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PRESET_LIST))->GetLBText(0);
+        Load(dialog, 0);
+    });
+    EXPECT_EQ(entry, "Future  —  cannot be read");
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"Cannot load the preset: the settings file is of version 9, newer than "
+                                                "this program reads (1)"});
+    EXPECT_EQ(std::vector<std::uint8_t>(editor.Data()->ChannelParams, editor.Data()->ChannelParams + kSettingsImageSize),
+              before);
+}
+
+TEST_F(PresetTest, PeqSetsAndFilterTextReachAChannelFromThePresetsWindow) {
+    MyClass editor;
+    Bind(editor);
+    editor.SetMachine_Type(3);  // 2X4
+    editor.Shwo_Window(SW_SHOW);
+    ChannelBlock& block = Channels(*editor.Data());
+    block.Inputs[1].Core.Eq[2].Gain = -60;
+    fs::create_directories("PEQSet");
+    std::ofstream("PEQSet/Measured.txt") << "Filter  1: ON  PK       Fc   63.0 Hz  Gain  -4.5 dB  Q  4.00\n"
+                                            "Filter  2: ON  NO       Fc   50.0 Hz\n";
+    const auto chooseChannel = [](CDialog& dialog, int index) {
+        CWnd* list = dialog.GetDlgItem(IDC_PEQ_CHANNEL);
+        platform::input::Focus(list);
+        platform::input::Key(list, VK_HOME);
+        for (int k = 0; k < index; ++k) platform::input::Key(list, VK_DOWN);
+    };
+    std::vector<std::string> channels;
+    InPresets(editor, [&](CDialog& dialog) {
+        auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PEQ_CHANNEL));
+        for (int k = 0; k < list->GetCount(); ++k) channels.push_back(list->GetLBText(k));
+        chooseChannel(dialog, 1);  // In2
+        Type(&dialog, IDC_PEQ_NAME, "Lectern");
+        Press(&dialog, IDC_PEQ_SAVE);
+        chooseChannel(dialog, 2);  // Out1
+        Type(&dialog, IDC_PEQ_NAME, "Measured");
+        Press(&dialog, IDC_PEQ_IMPORT);
+        Type(&dialog, IDC_PEQ_NAME, "Out1 now");
+        Press(&dialog, IDC_PEQ_EXPORT);
+        chooseChannel(dialog, 3);  // Out2
+        Type(&dialog, IDC_PEQ_NAME, "Lectern");
+        Press(&dialog, IDC_PEQ_LOAD);
+        Type(&dialog, IDC_PEQ_NAME, "../Lectern");
+        Press(&dialog, IDC_PEQ_LOAD);
+    });
+    EXPECT_EQ(channels, (std::vector<std::string>{"In1 In A", "In2 In B", "Out1 Out1", "Out2 Out2", "Out3 Out3", "Out4 Out4"}));
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0], "Not imported:\nline 2 \"Filter  2: ON  NO       Fc   50.0 Hz\": a NO filter cannot be represented; "
+                          "left out");
+    EXPECT_EQ(m_boxes[1].rfind("Invalid PEQ set name", 0), 0u);
+    EXPECT_EQ(block.Outputs[0].Core.Eq[0].Gain, -45);
+    EXPECT_EQ(block.Outputs[0].Core.Eq[0].Frequency, 63);
+    EXPECT_EQ(block.Outputs[0].Core.Eq[1].Bypass, 1);
+    EXPECT_EQ(block.Outputs[1].Core.Eq[2].Gain, -60);  // the input's set, on another channel
+    EXPECT_TRUE(fs::is_regular_file("PEQSet/Lectern.json"));
+    EXPECT_EQ(ReadAll("PEQSet/Out1 now.txt").rfind("Preamp: 0.0 dB\nFilter 1: ON PK Fc 63 Hz Gain -4.5 dB Q 4.00\n", 0), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <cmath>
+#include <complex>
 
 namespace {
 
@@ -194,6 +196,106 @@ TEST_F(VantorctlTest, AProcessorThatDoesNotAnswerIsAFailure) {
     const Outcome outcome = Ctl({"get", "udp:127.0.0.1", "in1.gain"});
     EXPECT_EQ(outcome.Status, 1);
     EXPECT_EQ(outcome.Err, "vantorctl: udp:127.0.0.1: no processor answers\n");
+}
+
+// The CSV lines of a response, by frequency: level in dB.
+std::map<double, double> Levels(const std::string& csv) {
+    std::map<double, double> levels;
+    std::istringstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    for (double freq, db; std::getline(in, line) && std::sscanf(line.c_str(), "%lf,%lf", &freq, &db) == 2;) {
+        levels[freq] = db;
+    }
+    return levels;
+}
+
+TEST_F(VantorctlTest, ImportsFilterTextAndTapsAndExportsBothForms) {
+    std::ofstream(File("hall.json")) << Ctl({"new", "19"}).Out;
+    const std::string hall = File("hall.json");
+    std::ofstream(File("measured.txt")) << "Filter Settings file\n\n"
+                                           "Filter  1: ON  PK       Fc   1000 Hz  Gain  -6.0 dB  Q  2.00\n"
+                                           "Filter  2: ON  NO       Fc   50.0 Hz\n";
+    std::ofstream(File("fir-b.txt")) << "1.00000000000000e+000\r\n5.00000000000000e-001\r\n";
+    std::ofstream(File("taps.raw"), std::ios::binary).write("\x3f\x00\x00\x00", 4);  // 0.5, big-endian
+    std::string many;
+    for (int i = 0; i < 513; ++i) many += "0.1\n";
+    std::ofstream(File("many.txt")) << many;
+
+    const Outcome before = Ctl({"response", hall, "out1", "--csv"});
+    const Outcome peq = Ctl({"import", hall, "out1", File("measured.txt")});
+    ASSERT_EQ(peq.Status, 0) << peq.Err;
+    EXPECT_EQ(peq.Out, "1 EQ bands\n");
+    EXPECT_NE(peq.Err.find("a NO filter cannot be represented"), std::string::npos) << peq.Err;
+    const Outcome taps = Ctl({"import", hall, "out1", File("fir-b.txt")});
+    ASSERT_EQ(taps.Status, 0) << taps.Err;
+    EXPECT_EQ(taps.Out, "2 FIR taps, padded with zeros to 512\n");
+    EXPECT_EQ(Ctl({"get", hall, "out1.fir.taps"}).Out.rfind("1,0.5,0,0,", 0), 0u);
+    EXPECT_EQ(Ctl({"get", hall, "out1.fir.order"}).Out, "256\n");
+
+    // The response has the EQ band and the taps 1 + 0.5 z^-1 (+3.5 dB towards DC).
+    const auto flat = Levels(before.Out), shaped = Levels(Ctl({"response", hall, "out1", "--csv"}).Out);
+    const auto taps1k = 1.0 + 0.5 * std::polar(1.0, -2 * M_PI * 1000 / 48000);
+    EXPECT_NEAR(flat.at(1000), 0.0, 1e-6);
+    EXPECT_NEAR(shaped.at(10), 20 * std::log10(1.5), 0.01);
+    EXPECT_NEAR(shaped.at(1000), -6.0 + 20 * std::log10(std::abs(taps1k)), 0.01);
+
+    const Outcome apo = Ctl({"export", hall, "out1", "--peq-format", "apo"});
+    ASSERT_EQ(apo.Status, 0) << apo.Err;
+    EXPECT_NE(apo.Out.find("Filter 1: ON PK Fc 1000 Hz Gain -6.0 dB Q 2.00\n"), std::string::npos) << apo.Out;
+    const Outcome rew = Ctl({"export", hall, "out1", "--peq-format", "rew"});
+    EXPECT_NE(rew.Out.find("Filter  1: ON  PK       Fc    1000 Hz  Gain  -6.0 dB  Q  2.00\n"), std::string::npos) << rew.Out;
+
+    const struct {
+        std::vector<std::string> Args;
+        int Status;
+        const char* Says;
+    } refusals[] = {
+        {{"import", hall, "in1", File("fir-b.txt")}, 2, "in1 of the 2X4FIR has no FIR filter"},
+        {{"import", hall, "out5", File("measured.txt")}, 2, "no channel out5 on the 2X4FIR"},
+        {{"import", hall, "out1", File("many.txt")}, 1, "holds 513 taps"},
+        {{"import", hall, "out1", File("missing.txt")}, 1, "cannot read"},
+        {{"import", hall, "out1", File("taps.raw"), "--raw-float", "middle"}, 2, "--raw-float"},
+        {{"export", hall, "out1", "--peq-format", "csv"}, 2, "--peq-format"},
+        {{"export", hall, "out1"}, 2, "--peq-format"},
+    };
+    for (const auto& c : refusals) {
+        const Outcome outcome = Ctl(c.Args);
+        EXPECT_EQ(outcome.Status, c.Status) << testing::PrintToString(c.Args) << outcome.Err;
+        EXPECT_NE(outcome.Err.find(c.Says), std::string::npos) << outcome.Err;
+    }
+    EXPECT_EQ(Ctl({"get", hall, "out1.fir.taps"}).Out.rfind("1,0.5,0,0,", 0), 0u);  // nothing refused was written
+
+    ASSERT_EQ(Ctl({"import", hall, "out2", File("taps.raw"), "--raw-float", "be"}).Status, 0);
+    EXPECT_EQ(Ctl({"get", hall, "out2.fir.taps"}).Out.rfind("0.5,0,0,", 0), 0u);
+}
+
+TEST_F(VantorctlTest, ImportedTapsReachTheProcessor) {
+    std::string taps, list;
+    for (int i = 0; i < 300; ++i) {
+        const std::string tap = std::to_string((i % 7) * 0.125 - 0.25);
+        taps += tap + (i % 2 ? "," : " ");
+        list += (i ? "," : "") + tap;
+    }
+    std::ofstream(File("taps.txt")) << taps;
+    {
+        CProcsim procsim({"--bind", "127.0.0.1", "--state", State(), "--device", kHall});
+        ASSERT_EQ(procsim.ReadLine(), "procsim: listening on 127.0.0.1:8234");
+        const Outcome import = Ctl({"import", "udp:127.0.0.1", "out3", File("taps.txt")});
+        ASSERT_EQ(import.Status, 0) << import.Err;
+        EXPECT_EQ(import.Out, "300 FIR taps, padded with zeros to 512\n");
+        EXPECT_EQ(procsim.Stop(SIGTERM), 0);
+    }
+    // What the processor keeps: the 2048 bytes of 512 big-endian singles, as its state file lists them.
+    ProcessorSettings kept;
+    std::string error;
+    ASSERT_TRUE(ReadSettingsFile(State() + "/0A0B0C0D0E0F.json", kept, error)) << error;
+    ProcessorSettings expected = DefaultSettings(*FindMachineModel(19));
+    ASSERT_TRUE(ValueFromText(*FindSetting("out3.fir.taps"), list, expected.Image, error)) << error;
+    const Setting& tapSetting = *FindSetting("out3.fir.taps");
+    ASSERT_EQ(tapSetting.Size, 2048);
+    EXPECT_TRUE(std::equal(kept.Image.begin() + tapSetting.Offset, kept.Image.begin() + tapSetting.Offset + 2048,
+                           expected.Image.begin() + tapSetting.Offset));
 }
 
 // The transports: how procsim is started and how its ready line names the target.

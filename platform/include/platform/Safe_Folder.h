@@ -40,8 +40,14 @@ public:
     // then: a failure at any step leaves the old file as it was and no trace of
     // the new one. Refused when the name holds anything but a plain file.
     bool ReplaceFile(const std::string& name, std::string_view content) const;
+    // Gives a plain file a new name; refused when anything has that name already.
+    bool RenameFile(const std::string& from, const std::string& to) const;
+    // Removes a plain file; a link or folder at the name is left alone.
+    bool RemoveFile(const std::string& name) const;
 
 private:
+    bool IsPlainFile(const std::string& name) const;
+
     int m_nFd = -1;
 };
 
