@@ -37,7 +37,8 @@ bool IsInside(CWnd* window, const CWnd* ancestor) {
 }  // namespace
 
 EditorState::EditorState(DeviceData& data)
-    : m_data(data), m_settings(data), m_pModel(FindMachineModel(kDefaultMachineCode)) {
+    : m_data(data), m_settings(data), m_history(m_settings), m_memories(m_settings),
+      m_pModel(FindMachineModel(kDefaultMachineCode)) {
     Editors().push_back(this);
     m_settings.AddObserver([this](const SettingsChange& change) { OnSettingsChanged(change); });
 }
@@ -54,6 +55,21 @@ EditorState* EditorState::FindByWindow(HWND hWnd) {
         if (editor->m_pPanel && IsInside(window, editor->m_pPanel.get())) return editor;
     }
     return nullptr;
+}
+
+bool EditorState::TranslateHistoryKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !(GetKeyState(VK_CONTROL) & 0x8000)) return false;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool undo = msg.wParam == 'Z' && !shift;
+    const bool redo = msg.wParam == 'Y' || (msg.wParam == 'Z' && shift);
+    if (!undo && !redo) return false;
+    EditorState* editor = FindByWindow(msg.hwnd);
+    if (!editor) return false;
+    if (undo) editor->m_history.Undo();
+    else editor->m_history.Redo();
+    // A step that changed nothing refreshed nothing.
+    editor->RefreshPanel();
+    return true;
 }
 
 EditorState* EditorState::FindByBlock(const std::uint8_t* block) {
@@ -79,7 +95,7 @@ void EditorState::CreatePanel(CWnd* parent, int x, int y, int cx, int cy) {
 
 CEditor_Panel* EditorState::Panel() {
     if (!m_pPanel && m_bPanelPlaced && m_pParent->GetSafeHwnd()) {
-        m_pPanel = std::make_unique<CEditor_Panel>(m_data, m_settings, [this](WPARAM event) { OnLinkEvent(event); });
+        m_pPanel = std::make_unique<CEditor_Panel>(m_data, m_settings, m_history, m_memories, [this](WPARAM event) { OnLinkEvent(event); });
         m_pPanel->CreatePanel(m_pParent, m_rcPanel);
         RefreshPanel();
     }
@@ -100,6 +116,8 @@ void EditorState::DestroyPanel() {
 void EditorState::SetModel(const MachineModel& model) {
     m_pModel = &model;
     m_settings.Reset(model);
+    m_history.Clear();
+    m_memories.Clear();
     m_bOfflineEdits = false;
     if (!m_link.IsRunning()) {
         m_builtIn = {DefaultSettings(model), {}};

@@ -2,7 +2,9 @@
 // the device's card it reports to.
 #pragma once
 
+#include "AB_Memory.h"
 #include "Device_Settings.h"
+#include "Edit_History.h"
 #include "Editor_Link.h"
 #include "Editor_Panel.h"
 #include "Machine_Table.h"
@@ -45,6 +47,9 @@ struct EditorState {
     // Replaces the settings by the named preset's, as one change.
     PresetResult LoadPreset(const std::string& name);
 
+    // Ctrl+Z (undo) and Ctrl+Y or Ctrl+Shift+Z (redo) in any window of an editor,
+    // its panel's or one it opened: true when an editor took the key.
+    static bool TranslateHistoryKey(const MSG& msg);
     // The editor whose panel holds the window, or nullptr.
     static EditorState* FindByWindow(HWND hWnd);
     // The editor whose ChannelParams starts at block, or nullptr.
@@ -52,6 +57,9 @@ struct EditorState {
 
     DeviceData& m_data;
     CDevice_Settings m_settings;
+    // Both hear each change before the windows refresh from it.
+    CEdit_History m_history;
+    CAB_Memory m_memories;
     const MachineModel* m_pModel;
     CWnd* m_pParent = nullptr;
     CWnd* m_pCard = nullptr;
