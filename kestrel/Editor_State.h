@@ -75,12 +75,17 @@ struct EditorState {
 private:
     CRect m_rcPanel;
     bool m_bPanelPlaced = false;
+    // What the processor refused last, shown until those parameters are set anew.
+    LinkRefusal m_refusal;
 
     void OnSettingsChanged(const SettingsChange& change);
     void OnLinkEvent(WPARAM event);
     void Settle(const ProcessorSettings& read);
     void TakeProcessorSettings(const ProcessorSettings& read);
     void ShowLinkState();
+    void TakeRefusal(const LinkRefusal& refusal);
+    void ForgetRefusalOf(const SettingsChange& change);
+    std::string RefusalText() const;
     bool IsInStep() const;
     void LinkDown();
     CWnd* DialogParent() const;
