@@ -132,14 +132,15 @@ void CEditor_Panel::Refresh(const MachineModel& model) {
 }
 
 void CEditor_Panel::ShowChannel(ChannelDirection direction, int channel) {
-    const ChannelBlock& block = Channels(m_data);
+    const auto& image = *reinterpret_cast<const SettingsImage*>(m_data.ChannelParams);
+    const ChannelBlock& block = image.Channels;
     const std::string name = ShownChannelName(m_data, direction, channel);
     if (direction == DirectionOutput) {
         const OutputChannel& out = block.Outputs[channel];
-        Strip(direction, channel).ShowChannel(name, out.Core, SettingLines(out));
+        Strip(direction, channel).ShowChannel(name, out.Core, image.OutputEqBypass[channel] != 0, SettingLines(out));
     } else {
         const InputChannel& in = block.Inputs[channel];
-        Strip(direction, channel).ShowChannel(name, in.Core, SettingLines(in));
+        Strip(direction, channel).ShowChannel(name, in.Core, image.InputEqBypass[channel] != 0, SettingLines(in));
     }
 }
 
@@ -165,16 +166,18 @@ BOOL CEditor_Panel::OnCommand(WPARAM wParam, LPARAM lParam) {
 // linked channels); the panel shows it when the settings tell it.
 void CEditor_Panel::OnStripEdit(ChannelDirection direction, int channel, UINT code) {
     const CChannel_Strip& strip = Strip(direction, channel);
-    const char* field = code == CChannel_Strip::STRIPN_GAIN    ? "gain"
-                        : code == CChannel_Strip::STRIPN_MUTE  ? "mute"
-                        : code == CChannel_Strip::STRIPN_PHASE ? "phase"
-                                                               : nullptr;
+    const char* field = code == CChannel_Strip::STRIPN_GAIN        ? "gain"
+                        : code == CChannel_Strip::STRIPN_MUTE      ? "mute"
+                        : code == CChannel_Strip::STRIPN_PHASE     ? "phase"
+                        : code == CChannel_Strip::STRIPN_EQ_BYPASS ? "eq.bypass"
+                                                                   : nullptr;
     if (!field) return;
     const std::string path =
         (direction == DirectionOutput ? "out" : "in") + std::to_string(channel + 1) + "." + field;
-    const std::int64_t value = code == CChannel_Strip::STRIPN_GAIN   ? strip.GetGain()
-                               : code == CChannel_Strip::STRIPN_MUTE ? strip.GetMute()
-                                                                     : strip.GetPhase();
+    const std::int64_t value = code == CChannel_Strip::STRIPN_GAIN    ? strip.GetGain()
+                               : code == CChannel_Strip::STRIPN_MUTE  ? strip.GetMute()
+                               : code == CChannel_Strip::STRIPN_PHASE ? strip.GetPhase()
+                                                                      : strip.GetEqBypass();
     if (!m_settings.ChangeRaw(ChangeKind::Edit, *FindSetting(path), value)) ShowChannel(direction, channel);
 }
 

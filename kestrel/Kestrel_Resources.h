@@ -27,6 +27,7 @@ constexpr UINT IDC_STRIP_GAIN = 7031;
 constexpr UINT IDC_STRIP_MUTE = 7032;
 constexpr UINT IDC_STRIP_PHASE = 7033;
 constexpr UINT IDC_STRIP_GAIN_LABEL = 7034;
+constexpr UINT IDC_STRIP_EQ_BYPASS = 7035;
 constexpr UINT IDC_STRIP_LINE_FIRST = 7040;  // the settings lines, one after the other
 
 // Device management: name, location, group.

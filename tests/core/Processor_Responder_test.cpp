@@ -141,7 +141,7 @@ TEST(ProcessorResponder, GoodRequestsChangeWhatTheyNameAndShowInTheDiscoveryAnsw
     EXPECT_EQ(ValueText(*FindSetting("group"), state.Settings.Info), "3");
 
     const Bytes layout = Ack(state, Request(Command::ReadLayout, {}));
-    EXPECT_EQ(layout, (Bytes{0, kLayoutVersion, 0, 19, 0x70, 0x4B}));
+    EXPECT_EQ(layout, (Bytes{0, kLayoutVersion, 0, 19, 0x80, 0x4B}));
     const Bytes read = Ack(state, Request(Command::ReadSettings, {0, 0, 2, 0}));
     EXPECT_EQ(read, (Bytes{0, 0, 0, 0xDD, 0xFF}));
 }

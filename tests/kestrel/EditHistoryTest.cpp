@@ -190,6 +190,23 @@ TEST_F(HistoryTest, ToolCaptionsInBothLanguagesShowWhole) {
     EXPECT_EQ(Panel()->GetDlgItemText(IDC_PANEL_COPY_AB), "复制 A→B");
 }
 
+// One click bypasses a channel's EQ (its linked channels' too), shows it, and
+// undo takes it back.
+TEST_F(HistoryTest, EqBypassIsOneClickAndUndoable) {
+    ChannelBlock& block = Channels(*m_editor.Data());
+    block.InputLinks[1] = block.InputLinks[3] = 2;
+    const Image start = Settings();
+    Press(Input(1), IDC_STRIP_EQ_BYPASS);
+    EXPECT_EQ(Changed(start, Settings()), (std::vector<std::string>{"in2.eq.bypass", "in4.eq.bypass"}));
+    EXPECT_TRUE(Checked(Input(3), IDC_STRIP_EQ_BYPASS));
+    Press(Output(0), IDC_STRIP_EQ_BYPASS);
+    EXPECT_EQ(Value("out1.eq.bypass"), 1);
+    CtrlKey(Panel(), 'Z');
+    CtrlKey(Panel(), 'Z');
+    EXPECT_EQ(Settings(), start);
+    EXPECT_FALSE(Checked(Input(1), IDC_STRIP_EQ_BYPASS));
+}
+
 class MatrixTest : public HistoryTest {
 protected:
     // Opens the matrix window from the panel and runs body in it.
