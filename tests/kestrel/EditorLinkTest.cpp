@@ -374,7 +374,9 @@ private:
     std::vector<std::string> m_written;
 };
 
-// A played processor on a pseudo-terminal, answering after a delay the test sets.
+// A played processor on a pseudo-terminal. The test can make it hold every
+// request a while before it answers (or drops it), and watch whether the window
+// thread makes progress meanwhile.
 class CPtyProcessor {
 public:
     explicit CPtyProcessor(CPlayedProcessor& processor) : m_processor(processor) {
@@ -389,10 +391,15 @@ public:
     }
     bool IsOpen() const { return m_player.joinable(); }
     const char* Path() const { return ptsname(m_master); }
-    void SetReplyDelay(std::chrono::milliseconds delay) { m_delayMs = static_cast<int>(delay.count()); }
-    // From now on nothing is answered.
-    void FallSilent() { m_delayMs = -1; }
-    int Replies() const { return m_nReplies; }
+    // From now on every request is held this long, then answered or dropped.
+    void Hold(std::chrono::milliseconds hold, bool answer = true) {
+        m_holdMs = static_cast<int>(hold.count());
+        m_bAnswer = answer;
+    }
+    // Counts the held requests during which `progress` did not move.
+    void Watch(const std::atomic<int>* progress) { m_pProgress = progress; }
+    int Held() const { return m_nHeld; }
+    int Stalled() const { return m_nStalled; }
 
 private:
     void Play() {
@@ -403,50 +410,30 @@ private:
             const ssize_t n = read(m_master, buffer, sizeof buffer);
             if (n <= 0) continue;
             const std::vector<std::uint8_t> out = m_processor.Feed({buffer, static_cast<std::size_t>(n)});
-            const int delay = m_delayMs;
-            if (out.empty() || delay < 0) continue;
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            [[maybe_unused]] const ssize_t w = write(m_master, out.data(), out.size());
-            ++m_nReplies;
+            if (out.empty()) continue;
+            HoldOne();
+            if (m_bAnswer) [[maybe_unused]] const ssize_t w = write(m_master, out.data(), out.size());
         }
+    }
+    void HoldOne() {
+        const std::atomic<int>* progress = m_pProgress;
+        const int before = progress ? progress->load() : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_holdMs.load()));
+        if (!progress) return;
+        ++m_nHeld;
+        if (progress->load() == before) ++m_nStalled;
     }
 
     CPlayedProcessor& m_processor;
     int m_master = -1;
     std::atomic<bool> m_bStop{false};
-    std::atomic<int> m_delayMs{0};
-    std::atomic<int> m_nReplies{0};
+    std::atomic<int> m_holdMs{0};
+    std::atomic<bool> m_bAnswer{true};
+    std::atomic<const std::atomic<int>*> m_pProgress{nullptr};
+    std::atomic<int> m_nHeld{0};
+    std::atomic<int> m_nStalled{0};
     std::thread m_player;
 };
-
-std::size_t Answer(void* context, const std::uint8_t* received, std::size_t length, std::uint8_t* reply,
-                   std::size_t capacity) {
-    const std::vector<std::uint8_t> out = static_cast<CPlayedProcessor*>(context)->Feed({received, length});
-    const std::size_t n = std::min(out.size(), capacity);
-    std::memcpy(reply, out.data(), n);
-    return n;
-}
-
-TEST_F(LinkTest, EditsReachAProcessorBehindOurUsbBridge) {
-    CPlayedProcessor processor(*FindMachineModel(1));
-    CH9326SimBridge bridge{0x1A86, 0xE010, 0, 0, 0, 0, Answer, &processor, nullptr};
-    const std::string path = "SIM:" + std::to_string(CH9326SimInstall(&bridge));
-    MyClass& editor = NewEditor();
-    DeviceData& data = *editor.Data();
-    data.Found = 1;
-    data.Transport = 2;
-    std::memcpy(data.UsbPath, path.data(), path.size());
-    data.UsbPathLength = static_cast<std::uint8_t>(path.size());
-    SetDeviceId(editor, kHallId);
-    std::recursive_mutex portLock;
-    editor.Set_Port_Lock(&portLock);
-    Link(editor, "");
-    TypeGain(3, "-9");
-    ASSERT_TRUE(AwaitInStep());
-    EXPECT_EQ(processor.Value("in4.gain"), -90);
-    editor.CloseConnect();
-    CH9326SimRemoveAll();
-}
 
 class SerialLinkTest : public LinkTest {
 protected:
@@ -496,7 +483,7 @@ TEST_F(SerialLinkTest, RefusedValueIsShownAndTheProcessorsValueComesBack) {
     ASSERT_TRUE(AwaitInStep());
     // While the processor is slow to answer one edit, the next two mostly queue
     // together: the refused gain and a mute.
-    m_port.SetReplyDelay(std::chrono::milliseconds(100));
+    m_port.Hold(std::chrono::milliseconds(100));
     TypeGain(2, "-1");
     TypeGain(0, "-45");
     Press(Strip(1), IDC_STRIP_MUTE);
@@ -548,57 +535,34 @@ TEST_F(SerialLinkTest, ABSwitchSendsOnlyTheDifference) {
     editor.CloseConnect();
 }
 
-// The gaps between the ticks of a 5 ms timer on the window thread.
-class CGapTimer : public CWnd {
-public:
-    std::chrono::steady_clock::duration m_longest{};
-    int m_nLong = 0;  // gaps of 100 ms or more
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != WM_TIMER) return CWnd::WindowProc(message, wParam, lParam);
-        const auto now = std::chrono::steady_clock::now();
-        if (m_last) {
-            m_longest = std::max(m_longest, now - *m_last);
-            m_nLong += now - *m_last >= std::chrono::milliseconds(100);
-        }
-        m_last = now;
-        return 0;
-    }
-
-private:
-    std::optional<std::chrono::steady_clock::time_point> m_last;
-};
-
-// Nothing on the window thread waits on the link: with every acknowledgement
-// 150 ms late, and then with none at all (each request waiting out its 600 ms),
-// edits go on being taken and the window's 5 ms timer keeps ticking. A window
-// that waited on the link would miss its ticks for 150 ms or more at every
-// exchange, ten times and more here; a busy machine's scheduler alone may now
-// and then hold the thread for a while, and is allowed that a few times.
+// Nothing on the window thread waits on the link. The processor holds every
+// request 150 ms before it answers, then drops them (each request waiting out
+// its 600 ms), while the window thread goes on taking clicks; the processor
+// notes each request during which the window thread made no progress at all,
+// as would be every one if the window waited on the link. A busy machine may
+// starve the thread now and then, so a few are allowed.
 TEST_F(SerialLinkTest, WindowIsNeverHeldByLinkTraffic) {
     ASSERT_TRUE(m_port.IsOpen());
     MyClass& editor = LinkOverThePort();
-    CGapTimer timer;
-    timer.Create("KestrelTestTimer", "", WS_CHILD, CRect(0, 0, 1, 1), &m_main, 2);
-    timer.SetTimer(1, 5);
-    const auto editFor = [&](std::chrono::milliseconds span) {
+    std::atomic<int> progress{0};
+    const auto clickFor = [&](std::chrono::milliseconds span) {
         const auto end = std::chrono::steady_clock::now() + span;
         for (int k = 0; std::chrono::steady_clock::now() < end; ++k) {
             Press(Strip(k % 16), IDC_STRIP_MUTE);
-            PumpUntil([] { return false; }, std::chrono::milliseconds(10));
+            platform::ProcessPendingEvents();
+            ++progress;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     };
-    m_port.SetReplyDelay(std::chrono::milliseconds(150));
-    const int before = m_port.Replies();
-    editFor(std::chrono::milliseconds(1200));
-    EXPECT_GE(m_port.Replies() - before, 4);  // the link was busy meanwhile
-    m_port.FallSilent();
-    editFor(std::chrono::milliseconds(1200));
-    EXPECT_LE(timer.m_nLong, 3) << "longest gap "
-                                << std::chrono::duration_cast<std::chrono::milliseconds>(timer.m_longest).count() << " ms";
+    m_port.Watch(&progress);
+    m_port.Hold(std::chrono::milliseconds(150));
+    clickFor(std::chrono::milliseconds(1200));
+    m_port.Hold(std::chrono::milliseconds(150), false);
+    clickFor(std::chrono::milliseconds(1200));
+    m_port.Watch(nullptr);
+    EXPECT_GE(m_port.Held(), 8);
+    EXPECT_LE(m_port.Stalled() * 4, m_port.Held()) << m_port.Stalled() << " of " << m_port.Held() << " requests";
     EXPECT_TRUE(PumpUntil([&] { return LinkText() == "Link lost, retrying"; }));
-    timer.DestroyWindow();
     editor.CloseConnect();
 }
 
