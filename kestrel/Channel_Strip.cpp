@@ -36,10 +36,13 @@ BOOL CChannel_Strip::CreateStrip(CWnd* parent, CPoint at, UINT id) {
                        this, IDC_STRIP_GAIN_LABEL);
     m_gain.Create(kChild | WS_TABSTOP | WS_BORDER | ES_CENTER, CRect(kMargin + 20, 42, kWidth - kMargin - 20, 64),
                   this, IDC_STRIP_GAIN);
-    m_mute.Create(Tr("静音", "Mute"), kChild | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(kMargin, 70, kWidth - kMargin, 90),
-                  this, IDC_STRIP_MUTE);
-    m_phase.Create(Tr("反相", "Phase"), kChild | WS_TABSTOP | BS_AUTOCHECKBOX,
-                   CRect(kMargin, 92, kWidth - kMargin, 112), this, IDC_STRIP_PHASE);
+    const int middle = kWidth / 2;
+    m_mute.Create(Tr("静音", "Mute"), kChild | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(kMargin, 70, middle, 90), this,
+                  IDC_STRIP_MUTE);
+    m_phase.Create(Tr("反相", "Phase"), kChild | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(middle, 70, kWidth - kMargin, 90),
+                   this, IDC_STRIP_PHASE);
+    m_eqBypass.Create(Tr("EQ 旁通", "EQ bypass"), kChild | WS_TABSTOP | BS_AUTOCHECKBOX,
+                      CRect(kMargin, 92, kWidth - kMargin, 112), this, IDC_STRIP_EQ_BYPASS);
     for (int k = 0; k < kMaxLines; ++k) {
         const int top = kLineTop + k * kLineHeight;
         m_lines[k].Create("", kChild | SS_LEFT, CRect(CPoint(kMargin, top), CSize(inner, kLineHeight - 2)), this,
@@ -48,16 +51,18 @@ BOOL CChannel_Strip::CreateStrip(CWnd* parent, CPoint at, UINT id) {
     return TRUE;
 }
 
-void CChannel_Strip::ShowChannel(const std::string& name, const ChannelCore& core,
+void CChannel_Strip::ShowChannel(const std::string& name, const ChannelCore& core, bool eqBypass,
                                  const std::vector<std::string>& lines) {
     m_name.SetWindowText(name);
     m_gainLabel.SetWindowText(Tr("增益 (dB)", "Gain (dB)"));
     m_mute.SetWindowText(Tr("静音", "Mute"));
     m_phase.SetWindowText(Tr("反相", "Phase"));
+    m_eqBypass.SetWindowText(Tr("EQ 旁通", "EQ bypass"));
     m_nGain = core.Gain;
     ShowGain();
     m_mute.SetCheck(core.Mute ? BST_CHECKED : BST_UNCHECKED);
     m_phase.SetCheck(core.Phase ? BST_CHECKED : BST_UNCHECKED);
+    m_eqBypass.SetCheck(eqBypass ? BST_CHECKED : BST_UNCHECKED);
     for (int k = 0; k < kMaxLines; ++k) {
         const bool used = k < static_cast<int>(lines.size());
         m_lines[k].SetWindowText(used ? lines[k] : std::string());
@@ -78,6 +83,7 @@ BOOL CChannel_Strip::OnCommand(WPARAM wParam, LPARAM) {
     else if (id == IDC_STRIP_MUTE && code == BN_CLICKED) Notify(STRIPN_MUTE);
     else if (id == IDC_STRIP_PHASE && code == BN_CLICKED) Notify(STRIPN_PHASE);
     else if (id == IDC_STRIP_OPEN && code == BN_CLICKED) Notify(STRIPN_OPEN);
+    else if (id == IDC_STRIP_EQ_BYPASS && code == BN_CLICKED) Notify(STRIPN_EQ_BYPASS);
     else return FALSE;
     return TRUE;
 }

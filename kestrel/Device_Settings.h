@@ -31,9 +31,10 @@
 //
 // Observers hear every change that happened, after the device's data holds it,
 // with each parameter's bytes before and after: the panel and windows refresh
-// from it, the link sends it, a history can keep it (undo applies the Before
-// bytes with another Edit-kind change of its own; A/B memories keep Snapshot()s
-// and bring one back with Change(ChangeKind::Load, ...)).
+// from it, the link sends it, the history keeps it (undo applies the Before
+// bytes with a Load-kind change of its own, so the link groups are not applied
+// a second time; see Edit_History.h), and the A/B memories keep Snapshot()s and
+// bring one back with Change(ChangeKind::Load, ...).
 #pragma once
 
 #include "DeviceData.h"

@@ -1,5 +1,6 @@
 #include "Editor_Dlg.h"
 
+#include "Editor_State.h"
 #include "Editor_Text.h"
 
 void CEditor_Dlg::SetCaptions(std::initializer_list<Caption> captions) {
@@ -15,6 +16,8 @@ void CEditor_Dlg::ShowItem(UINT id, bool show) const {
 }
 
 BOOL CEditor_Dlg::PreTranslateMessage(MSG* pMsg) {
+    // Undo and redo keys work the device's history in every window of its editor.
+    if (EditorState::TranslateHistoryKey(*pMsg)) return TRUE;
     // Enter and Escape end no dialog: the dialog takes the focus, which also
     // finishes an edit being typed in.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {

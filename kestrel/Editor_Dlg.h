@@ -1,5 +1,5 @@
-// What the editor's dialogs share: Enter and Escape never close them, and their
-// texts come in both languages.
+// What the editor's dialogs share: Enter and Escape never close them, Ctrl+Z and
+// Ctrl+Y undo and redo the device's changes, and their texts come in both languages.
 #pragma once
 
 #include "platform/Controls.h"

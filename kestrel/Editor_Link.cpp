@@ -33,6 +33,7 @@ void CEditor_Link::Stop() {
     std::lock_guard lock(m_lock);
     m_queued = {};
     m_read.reset();
+    m_refusal.reset();
     m_choice = Choice::None;
 }
 
@@ -44,6 +45,11 @@ void CEditor_Link::Wake() {
 std::optional<ProcessorSettings> CEditor_Link::TakeRead() {
     std::lock_guard lock(m_lock);
     return std::exchange(m_read, std::nullopt);
+}
+
+std::optional<LinkRefusal> CEditor_Link::TakeRefusal() {
+    std::lock_guard lock(m_lock);
+    return std::exchange(m_refusal, std::nullopt);
 }
 
 void CEditor_Link::Push(const ProcessorSettings& editor) {
@@ -187,8 +193,7 @@ bool CEditor_Link::Serve() {
     return true;
 }
 
-// False when the processor stopped answering; a value it refuses is given up,
-// and it keeps its own.
+// False when the processor stopped answering.
 bool CEditor_Link::SendQueued(const Queued& batch) {
     ProcessorSettings to = m_processor;
     for (const auto& [s, bytes] : batch.Values) Put(to, *s, bytes);
@@ -198,7 +203,58 @@ bool CEditor_Link::SendQueued(const Queued& batch) {
         m_processor = std::move(to);
         return true;
     }
-    return !m_pLink->Client().IsLost();
+    return !m_pLink->Client().IsLost() && SendEach(batch);
+}
+
+// The processor refused part of a batch: each parameter goes on its own, so the
+// others still reach it, and the ones it refuses are read back and reported.
+// Under the port lock.
+bool CEditor_Link::SendEach(const Queued& batch) {
+    LinkRefusal refusal;
+    for (const auto& [s, bytes] : batch.Values) {
+        ProcessorSettings to = m_processor;
+        Put(to, *s, bytes);
+        std::string error;
+        if (m_pLink->WriteChanges(&m_processor, to, error)) {
+            m_processor = std::move(to);
+        } else if (m_pLink->Client().IsLost()) {
+            return false;
+        } else {
+            refusal.Params.push_back({s, bytes, {}});
+            refusal.Status = m_pLink->LastStatus();
+        }
+    }
+    if (refusal.Params.empty()) return true;
+    if (!ReadBack(refusal)) return !m_pLink->Client().IsLost();
+    {
+        std::lock_guard lock(m_lock);
+        if (m_refusal) {
+            m_refusal->Params.insert(m_refusal->Params.end(), refusal.Params.begin(), refusal.Params.end());
+            m_refusal->Status = refusal.Status;
+        } else {
+            m_refusal = std::move(refusal);
+        }
+    }
+    Post(LinkEvent::Refused);
+    return true;
+}
+
+// The processor's own values of the refused parameters.
+bool CEditor_Link::ReadBack(LinkRefusal& refusal) {
+    std::string error;
+    for (LinkRefusal::Param& p : refusal.Params) {
+        const Setting& s = *p.Param;
+        if (s.Row->Space == SettingSpace::Info) {
+            ProcessorSettings info;
+            if (!m_pLink->ReadInfo(info, error)) return false;
+            m_processor.Info = info.Info;
+        } else if (!m_pLink->ReadImage(m_processor, s.Offset, s.Size, error)) {
+            return false;
+        }
+        const auto now = m_processor.Space(s.Row->Space).subspan(s.Offset, s.Size);
+        p.Processor.assign(now.begin(), now.end());
+    }
+    return true;
 }
 
 bool CEditor_Link::CheckProcessor() {

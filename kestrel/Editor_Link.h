@@ -15,6 +15,11 @@
 // the layer's clock), reads the settings anew and asks again; changes queued
 // meanwhile stay queued. While idle it asks the processor for its info block
 // every 2 s, so a processor that goes away is noticed without an edit.
+//
+// A value the processor refuses does not hold up the rest: the batch then goes
+// parameter by parameter, the refused ones are read back from the processor and
+// the window hears of them (Refused, then TakeRefusal()), so it can show the
+// processor's values and say so.
 #pragma once
 
 #include "Device_Settings.h"
@@ -33,7 +38,18 @@
 // Posted to the window given at Start; wParam: a LinkEvent.
 constexpr UINT WM_EDITOR_LINK = WM_APP + 0x5F0;
 
-enum class LinkEvent : WPARAM { State = 1, SettingsRead = 2 };
+enum class LinkEvent : WPARAM { State = 1, SettingsRead = 2, Refused = 3 };
+
+// Values the processor did not take.
+struct LinkRefusal {
+    struct Param {
+        const Setting* Param;
+        std::vector<std::uint8_t> Sent;       // what the editor asked for
+        std::vector<std::uint8_t> Processor;  // what the processor holds, read back
+    };
+    std::vector<Param> Params;
+    FrameStatus Status = FrameStatus::OutOfRange;  // the processor's reason (of the last one)
+};
 
 enum class SyncState {
     Linking,  // opening the port and reading the processor's settings
@@ -73,6 +89,8 @@ public:
     SyncState State() const;
     // The settings read on the latest (re)link, once, after SettingsRead.
     std::optional<ProcessorSettings> TakeRead();
+    // What the processor refused since the last call, after Refused.
+    std::optional<LinkRefusal> TakeRefusal();
     // The answer to SettingsRead. Push writes whatever of `editor` differs from
     // what was read, and then what is queued; Pull drops the queue.
     void Push(const ProcessorSettings& editor);
@@ -96,6 +114,8 @@ private:
     void AwaitChoice();
     bool Serve();
     bool SendQueued(const Queued& batch);
+    bool SendEach(const Queued& batch);
+    bool ReadBack(LinkRefusal& refusal);
     bool CheckProcessor();
     void Requeue(Queued batch);
     void SetState(SyncState state);
@@ -112,6 +132,7 @@ private:
     mutable std::mutex m_lock;  // guards what follows
     Queued m_queued;
     std::optional<ProcessorSettings> m_read;
+    std::optional<LinkRefusal> m_refusal;
     Choice m_choice = Choice::None;
     ProcessorSettings m_pushed;
 

@@ -36,7 +36,8 @@ bool IsInside(CWnd* window, const CWnd* ancestor) {
 }  // namespace
 
 EditorState::EditorState(DeviceData& data)
-    : m_data(data), m_settings(data), m_pModel(FindMachineModel(kDefaultMachineCode)) {
+    : m_data(data), m_settings(data), m_history(m_settings), m_memories(m_settings),
+      m_pModel(FindMachineModel(kDefaultMachineCode)) {
     Editors().push_back(this);
     m_settings.AddObserver([this](const SettingsChange& change) { OnSettingsChanged(change); });
 }
@@ -53,6 +54,21 @@ EditorState* EditorState::FindByWindow(HWND hWnd) {
         if (editor->m_pPanel && IsInside(window, editor->m_pPanel.get())) return editor;
     }
     return nullptr;
+}
+
+bool EditorState::TranslateHistoryKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !(GetKeyState(VK_CONTROL) & 0x8000)) return false;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool undo = msg.wParam == 'Z' && !shift;
+    const bool redo = msg.wParam == 'Y' || (msg.wParam == 'Z' && shift);
+    if (!undo && !redo) return false;
+    EditorState* editor = FindByWindow(msg.hwnd);
+    if (!editor) return false;
+    if (undo) editor->m_history.Undo();
+    else editor->m_history.Redo();
+    // A step that changed nothing refreshed nothing.
+    editor->RefreshPanel();
+    return true;
 }
 
 EditorState* EditorState::FindByBlock(const std::uint8_t* block) {
@@ -78,7 +94,7 @@ void EditorState::CreatePanel(CWnd* parent, int x, int y, int cx, int cy) {
 
 CEditor_Panel* EditorState::Panel() {
     if (!m_pPanel && m_bPanelPlaced && m_pParent->GetSafeHwnd()) {
-        m_pPanel = std::make_unique<CEditor_Panel>(m_data, m_settings, [this](WPARAM event) { OnLinkEvent(event); });
+        m_pPanel = std::make_unique<CEditor_Panel>(m_data, m_settings, m_history, m_memories, [this](WPARAM event) { OnLinkEvent(event); });
         m_pPanel->CreatePanel(m_pParent, m_rcPanel);
         RefreshPanel();
     }
@@ -99,6 +115,8 @@ void EditorState::DestroyPanel() {
 void EditorState::SetModel(const MachineModel& model) {
     m_pModel = &model;
     m_settings.Reset(model);
+    m_history.Clear();
+    m_memories.Clear();
     m_bOfflineEdits = false;
     if (!m_link.IsRunning()) {
         m_builtIn = {DefaultSettings(model), {}};
@@ -113,6 +131,7 @@ void EditorState::SetModel(const MachineModel& model) {
 // the link is not in step waits, and the next link asks what to do with it.
 void EditorState::OnSettingsChanged(const SettingsChange& change) {
     if (change.Kind != ChangeKind::Processor) {
+        ForgetRefusalOf(change);
         if (!IsInStep()) m_bOfflineEdits = true;
         if (m_link.IsRunning()) m_link.Queue(change);
     }
@@ -133,6 +152,7 @@ bool EditorState::IsInStep() const {
 
 void EditorState::ShowLinkState() {
     if (!m_pPanel) return;
+    m_pPanel->ShowNotice(RefusalText());
     if (!m_link.IsRunning()) {
         m_pPanel->ShowLinkText(m_bOfflineEdits ? Tr("离线修改待发送", "Offline edits waiting") : Tr("未连接", "Offline"));
         return;
@@ -161,6 +181,7 @@ int EditorState::OpenLink(const std::string& address, CColorButton* button) {
 int EditorState::CloseLink() {
     if (!m_link.IsRunning()) return 0;
     m_link.Stop();
+    m_refusal.Params.clear();
     LinkDown();
     return 1;
 }
@@ -177,6 +198,10 @@ void EditorState::OnLinkEvent(WPARAM event) {
     if (!m_link.IsRunning()) return;
     if (event == static_cast<WPARAM>(LinkEvent::SettingsRead)) {
         if (std::optional<ProcessorSettings> read = m_link.TakeRead()) Settle(*read);
+        return;
+    }
+    if (event == static_cast<WPARAM>(LinkEvent::Refused)) {
+        if (std::optional<LinkRefusal> refusal = m_link.TakeRefusal()) TakeRefusal(*refusal);
         return;
     }
     switch (m_link.State()) {
@@ -233,6 +258,43 @@ void EditorState::TakeProcessorSettings(const ProcessorSettings& read) {
     });
     m_bOfflineEdits = false;
     ShowLinkState();
+}
+
+// The processor's value comes back where the editor still holds the refused one
+// (a newer edit stands, and goes to the processor in its turn), so the two never
+// silently disagree; the panel says what was refused.
+void EditorState::TakeRefusal(const LinkRefusal& refusal) {
+    m_refusal = refusal;
+    m_settings.Change(ChangeKind::Processor, [&](ProcessorSettings& s) {
+        for (const LinkRefusal::Param& p : refusal.Params) {
+            const auto bytes = s.Space(p.Param->Row->Space).subspan(p.Param->Offset, p.Param->Size);
+            if (std::ranges::equal(bytes, p.Sent)) std::ranges::copy(p.Processor, bytes.begin());
+        }
+        return true;
+    });
+    ShowLinkState();
+}
+
+// A refused parameter set anew is no longer what the notice is about.
+void EditorState::ForgetRefusalOf(const SettingsChange& change) {
+    std::erase_if(m_refusal.Params, [&](const LinkRefusal::Param& refused) {
+        return std::ranges::any_of(change.Params, [&](const ParamChange& p) { return p.Param == refused.Param; });
+    });
+}
+
+std::string EditorState::RefusalText() const {
+    if (m_refusal.Params.empty()) return {};
+    std::string paths;
+    for (const LinkRefusal::Param& p : m_refusal.Params) paths += (paths.empty() ? "" : ", ") + p.Param->Path;
+    const char* reason = "";
+    switch (m_refusal.Status) {
+    case FrameStatus::OutOfRange: reason = Tr("数值超出范围", "value out of range"); break;
+    case FrameStatus::BadAddress: reason = Tr("处理器没有此参数", "no such parameter on the processor"); break;
+    case FrameStatus::Busy: reason = Tr("处理器忙", "processor busy"); break;
+    default: reason = Tr("处理器拒绝", "refused"); break;
+    }
+    return Tr("处理器未接受 ", "The processor did not take ") + paths + Tr("：", ": ") + reason +
+           Tr("，已恢复处理器中的值", "; its own value is shown again");
 }
 
 void EditorState::LinkDown() {

@@ -2,7 +2,9 @@
 // the device's card it reports to.
 #pragma once
 
+#include "AB_Memory.h"
 #include "Device_Settings.h"
+#include "Edit_History.h"
 #include "Editor_Link.h"
 #include "Editor_Panel.h"
 #include "Machine_Table.h"
@@ -42,6 +44,9 @@ struct EditorState {
     int ShowLinking(ChannelDirection direction);
     void ApplyCopy(const Public_CHannel_Copy_Data& copy);
 
+    // Ctrl+Z (undo) and Ctrl+Y or Ctrl+Shift+Z (redo) in any window of an editor,
+    // its panel's or one it opened: true when an editor took the key.
+    static bool TranslateHistoryKey(const MSG& msg);
     // The editor whose panel holds the window, or nullptr.
     static EditorState* FindByWindow(HWND hWnd);
     // The editor whose ChannelParams starts at block, or nullptr.
@@ -49,6 +54,9 @@ struct EditorState {
 
     DeviceData& m_data;
     CDevice_Settings m_settings;
+    // Both hear each change before the windows refresh from it.
+    CEdit_History m_history;
+    CAB_Memory m_memories;
     const MachineModel* m_pModel;
     CWnd* m_pParent = nullptr;
     CWnd* m_pCard = nullptr;
@@ -64,12 +72,17 @@ struct EditorState {
 private:
     CRect m_rcPanel;
     bool m_bPanelPlaced = false;
+    // What the processor refused last, shown until those parameters are set anew.
+    LinkRefusal m_refusal;
 
     void OnSettingsChanged(const SettingsChange& change);
     void OnLinkEvent(WPARAM event);
     void Settle(const ProcessorSettings& read);
     void TakeProcessorSettings(const ProcessorSettings& read);
     void ShowLinkState();
+    void TakeRefusal(const LinkRefusal& refusal);
+    void ForgetRefusalOf(const SettingsChange& change);
+    std::string RefusalText() const;
     bool IsInStep() const;
     void LinkDown();
     CWnd* DialogParent() const;

@@ -95,11 +95,34 @@ DialogTemplate SyncChoiceTemplate() {
             }};
 }
 
+// Outputs in rows, inputs in columns; each crosspoint a switch and a gain box.
+DialogTemplate MatrixTemplate() {
+    constexpr int kRowHead = 56, kPitch = 42, kTop = 34, kRow = 16;
+    DialogTemplate t{IDD_MATRIX, "矩阵", kFont, kPoints, kDialog, 0, 0, kRowHead + 8 * kPitch + 6, kTop + 8 * kRow + 30,
+                     {{IDC_MATRIX_HINT, "STATIC", "", kLabel, 8, 6, 8 * kPitch + 40, 10}}};
+    for (int c = 0; c < kMaxChannels; ++c) {
+        const UINT k = static_cast<UINT>(c);
+        t.controls.push_back({IDC_MATRIX_IN_FIRST + k, "STATIC", "", kLabel, kRowHead + c * kPitch, 20, kPitch - 2, 10});
+        t.controls.push_back({IDC_MATRIX_OUT_FIRST + k, "STATIC", "", kLabel, 8, kTop + c * kRow + 2, kRowHead - 10, 10});
+    }
+    // Row by row, so Tab walks a row's switches and gains before the next row's.
+    for (int out = 0; out < kMaxChannels; ++out) {
+        for (int in = 0; in < kMaxChannels; ++in) {
+            const UINT cell = static_cast<UINT>(out * kMaxChannels + in);
+            const int x = kRowHead + in * kPitch, y = kTop + out * kRow;
+            t.controls.push_back({IDC_MATRIX_ON_FIRST + cell, "BUTTON", "", kCheck, x, y + 2, 10, 10});
+            t.controls.push_back({IDC_MATRIX_GAIN_FIRST + cell, "EDIT", "", kEdit, x + 11, y, 28, 13});
+        }
+    }
+    t.controls.push_back(Button(IDCANCEL, "关闭", kRowHead + 8 * kPitch - 56, kTop + 8 * kRow + 8));
+    return t;
+}
+
 }  // namespace
 
 void RegisterKestrelResources() {
     static const platform::ResourceTable table{
-        {DevMgtTemplate(), ChannelMgtTemplate(), ProgramTemplate(), ChannelLinkTemplate(), SyncChoiceTemplate()}, {}, {}, {}, {}};
+        {DevMgtTemplate(), ChannelMgtTemplate(), ProgramTemplate(), ChannelLinkTemplate(), SyncChoiceTemplate(), MatrixTemplate()}, {}, {}, {}, {}};
     static const bool registered = (platform::RegisterResources(&table), true);
     (void)registered;
 }

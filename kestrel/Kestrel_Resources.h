@@ -10,6 +10,15 @@ constexpr UINT IDC_PANEL_TITLE = 7001;
 constexpr UINT IDC_PANEL_LINK = 7002;
 constexpr UINT IDC_PANEL_INPUTS = 7003;
 constexpr UINT IDC_PANEL_OUTPUTS = 7004;
+// The panel's tools: undo and redo, the A/B memories, the matrix; a notice line.
+constexpr UINT IDC_PANEL_UNDO = 7060;
+constexpr UINT IDC_PANEL_REDO = 7061;
+constexpr UINT IDC_PANEL_A = 7062;
+constexpr UINT IDC_PANEL_B = 7063;
+constexpr UINT IDC_PANEL_COPY_AB = 7064;
+constexpr UINT IDC_PANEL_COPY_BA = 7065;
+constexpr UINT IDC_PANEL_MATRIX = 7066;
+constexpr UINT IDC_PANEL_NOTICE = 7067;
 // Channel strips: inputs 0 to 7 at IDC_STRIP_FIRST, outputs 0 to 7 eight further on.
 constexpr UINT IDC_STRIP_FIRST = 7010;
 // The controls inside a strip.
@@ -19,6 +28,7 @@ constexpr UINT IDC_STRIP_MUTE = 7032;
 constexpr UINT IDC_STRIP_PHASE = 7033;
 constexpr UINT IDC_STRIP_GAIN_LABEL = 7034;
 constexpr UINT IDC_STRIP_OPEN = 7035;  // opens the channel's window
+constexpr UINT IDC_STRIP_EQ_BYPASS = 7036;
 constexpr UINT IDC_STRIP_LINE_FIRST = 7040;  // the settings lines, one after the other
 
 // Device management: name, location, group.
@@ -70,6 +80,14 @@ constexpr UINT IDD_SYNC_CHOICE = 7200;
 constexpr UINT IDC_SYNC_TEXT = 7201;
 constexpr UINT IDC_SYNC_PUSH = 7202;
 constexpr UINT IDC_SYNC_PULL = 7203;
+
+// The mixing matrix: outputs in rows, inputs in columns.
+constexpr UINT IDD_MATRIX = 7210;
+constexpr UINT IDC_MATRIX_HINT = 7211;
+constexpr UINT IDC_MATRIX_IN_FIRST = 7220;   // 7220 to 7227: the inputs' names over the columns
+constexpr UINT IDC_MATRIX_OUT_FIRST = 7230;  // 7230 to 7237: the outputs' names before the rows
+constexpr UINT IDC_MATRIX_ON_FIRST = 7300;   // + output * 8 + input: the crosspoint's switch
+constexpr UINT IDC_MATRIX_GAIN_FIRST = 7400; // + output * 8 + input: the crosspoint's gain in dB
 
 // Registers the editor's resource table once per process.
 void RegisterKestrelResources();

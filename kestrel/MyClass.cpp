@@ -79,7 +79,9 @@ int MyClass::GetLanguage_Type() { return IsChineseLocale() ? 1 : 0; }
 
 // Enter and Escape in the panel finish the edit being typed (the panel takes the
 // focus) and go no further, so they never reach the main window's own handling.
+// Ctrl+Z and Ctrl+Y undo and redo the device's changes.
 int DllPreTranslateMessage(MSG* pMsg) {
+    if (pMsg && EditorState::TranslateHistoryKey(*pMsg)) return 1;
     if (!pMsg || pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE)) return 0;
     EditorState* editor = EditorState::FindByWindow(pMsg->hwnd);
     if (!editor) return 0;

@@ -62,6 +62,7 @@ LinkReply CProcessor_Link::Ask(Command command, std::span<const std::uint8_t> pa
 
 bool CProcessor_Link::Send(Command command, std::span<const std::uint8_t> payload, std::string& error) {
     const LinkReply reply = Ask(command, payload);
+    m_lastStatus = reply.Status;
     if (!reply.Ok()) error = DescribeReply(reply);
     return reply.Ok();
 }

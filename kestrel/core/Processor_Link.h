@@ -41,6 +41,9 @@ public:
     bool RecallPreset(int slot, std::string& error);
 
     CLink_Client& Client() { return m_client; }
+    // The status of the latest write's acknowledgement: Done, or why the
+    // processor refused it.
+    FrameStatus LastStatus() const { return m_lastStatus; }
 
 private:
     LinkReply Ask(Command command, std::span<const std::uint8_t> payload = {});
@@ -49,4 +52,5 @@ private:
 
     CLink_Client m_client;
     int m_nReconnects;
+    FrameStatus m_lastStatus = FrameStatus::Done;
 };

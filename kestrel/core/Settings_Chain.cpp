@@ -71,8 +71,11 @@ Channel_Chain Chain_Of(const MachineModel& model, std::span<const std::uint8_t> 
     Channel_Chain chain;
     chain.Gain = reader.Number("gain");
     chain.Inverted = reader.Flag("phase");
-    for (int band = 0; band < kEqBands; ++band)
+    const bool eqOff = reader.Flag("eq.bypass");
+    for (int band = 0; band < kEqBands; ++band) {
         chain.Bands.push_back(Band_Of(reader, band));
+        chain.Bands.back().Bypass = chain.Bands.back().Bypass || eqOff;
+    }
     chain.High_Pass = Xover_Of(reader, "hpf");
     chain.Low_Pass = Xover_Of(reader, "lpf");
     if (model.Fir && direction == DirectionOutput)

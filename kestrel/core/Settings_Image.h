@@ -126,10 +126,14 @@ struct SettingsImage {
     MatrixPoint Matrix[kMaxChannels][kMaxChannels];  // [output][input]
     FirParamRecord FirParams[kMaxChannels];          // the design of each output's FIR filter
     std::uint8_t FirTaps[kMaxChannels][kFirTapBytes];  // CoefsToBytes form
+    // Nonzero: every EQ band of the channel is off, whatever its own switch (to
+    // compare with and without the EQ). Layout 2 on.
+    std::uint8_t InputEqBypass[kMaxChannels];
+    std::uint8_t OutputEqBypass[kMaxChannels];
 };
 #pragma pack(pop)
 
 // Raised whenever the image's layout changes; a processor reports its own.
-inline constexpr std::uint16_t kLayoutVersion = 1;
+inline constexpr std::uint16_t kLayoutVersion = 2;
 inline constexpr std::size_t kSettingsImageSize = sizeof(SettingsImage);
-static_assert(kSettingsImageSize == 19312);
+static_assert(kSettingsImageSize == 19328);

@@ -209,6 +209,10 @@ void AddName(RowBuilder& b, std::size_t names, SettingDefault kind) {
     b.Text("name", {names, kChannelNameWidth}, kChannelNameWidth, kind, "channel name");
 }
 
+void AddEqBypass(RowBuilder& b, std::size_t flags) {
+    b.Flag("eq.bypass", {flags, 1}, kZero, "1: every EQ band of the channel is off, to compare");
+}
+
 void AddLink(RowBuilder& b, std::size_t links) {
     b.Number("link", {links, 1}, SettingStorage::U8, "", 0, 0, kLinkGroups, kZero, "link group, 1 to 4; 0: not linked");
 }
@@ -222,6 +226,7 @@ void AddInputs(RowBuilder& b) {
     AddGate(b, Shift(channel, offsetof(InputChannel, Gate)));
     AddFeedback(b, Shift(channel, offsetof(InputChannel, Feedback)));
     AddDynamicEq(b, Shift(channel, offsetof(InputChannel, DynamicEq)));
+    AddEqBypass(b, IMAGE_AT(InputEqBypass));
     AddLink(b, IMAGE_AT(Channels.InputLinks));
 }
 
@@ -259,6 +264,7 @@ void AddOutputs(RowBuilder& b) {
     b.Number("limit.release", Shift(limit, offsetof(Limiter, Release)), SettingStorage::U16, "ms", 0, 10, 5000,
              kValue<100>, "release time");
     b.Flag("limit.bypass", Shift(limit, offsetof(Limiter, Bypass)), kOne, "1: the limiter is off");
+    AddEqBypass(b, IMAGE_AT(OutputEqBypass));
     AddLink(b, IMAGE_AT(Channels.OutputLinks));
     b.Scope = SettingScope::Matrix;
     const Place point{IMAGE_AT(Matrix), sizeof(MatrixPoint) * kMaxChannels, sizeof(MatrixPoint), kMaxChannels};

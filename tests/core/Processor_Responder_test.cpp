@@ -59,13 +59,13 @@ TEST(ProcessorResponder, RefusesEveryKindOfBadRequestWithItsStatusAndChangesNoth
         {"bad check byte, another processor", 3, Request(Command::ReadInfo, {}, kOther, FrameCheck::BadChecksum), -1},
         {"unknown command", 3, Request(static_cast<Command>(0x33), {}), 5},
         {"read info with a payload", 3, Request(Command::ReadInfo, {0}), 2},
-        {"read past the image", 3, Request(Command::ReadSettings, {0x60, 0x4B, 0x11, 0x00}), 2},
+        {"read past the image", 3, Request(Command::ReadSettings, {0x70, 0x4B, 0x11, 0x00}), 2},
         {"read of no bytes", 3, Request(Command::ReadSettings, {0, 0, 0, 0}), 2},
         {"read of more than 240 bytes", 3, Request(Command::ReadSettings, {0, 0, 241, 0}), 2},
         {"read without a length", 3, Request(Command::ReadSettings, {0, 0}), 2},
         {"write from inside a parameter", 3, Request(Command::WriteSettings, {1, 0, 0}), 2},
         {"write half a gain", 3, Request(Command::WriteSettings, At("in1.gain", {0xDD})), 2},
-        {"write past the image", 3, Request(Command::WriteSettings, {0x6F, 0x4B, 0, 0}), 2},
+        {"write past the image", 3, Request(Command::WriteSettings, {0x7F, 0x4B, 0, 0}), 2},
         {"write of no bytes", 3, Request(Command::WriteSettings, At("in1.gain", {})), 2},
         {"write of 241 bytes", 3, Request(Command::WriteSettings, At("in1.gain", Bytes(241))), 2},
         {"write to a channel the model lacks", 3, Request(Command::WriteSettings, At("in3.gain", {0, 0})), 2},
@@ -141,7 +141,7 @@ TEST(ProcessorResponder, GoodRequestsChangeWhatTheyNameAndShowInTheDiscoveryAnsw
     EXPECT_EQ(ValueText(*FindSetting("group"), state.Settings.Info), "3");
 
     const Bytes layout = Ack(state, Request(Command::ReadLayout, {}));
-    EXPECT_EQ(layout, (Bytes{0, kLayoutVersion, 0, 19, 0x70, 0x4B}));
+    EXPECT_EQ(layout, (Bytes{0, kLayoutVersion, 0, 19, 0x80, 0x4B}));
     const Bytes read = Ack(state, Request(Command::ReadSettings, {0, 0, 2, 0}));
     EXPECT_EQ(read, (Bytes{0, 0, 0, 0xDD, 0xFF}));
 }

@@ -1,4 +1,5 @@
 // The settings table against the image it describes, and values by path.
+#include "Settings_Chain.h"
 #include "Settings_Values.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ TEST(SettingsTable, PathsNameTheBytesOfTheImage) {
         {"out2.mix.in3.gain", offsetof(SettingsImage, Matrix[1][2].Gain)},
         {"out8.name", offsetof(SettingsImage, OutputNames[7])},
         {"out4.fir.window", offsetof(SettingsImage, FirParams[3].Window)},
+        {"in4.eq.bypass", offsetof(SettingsImage, InputEqBypass[3])},
+        {"out8.eq.bypass", offsetof(SettingsImage, OutputEqBypass[7])},
         {"out1.fir.taps", offsetof(SettingsImage, FirTaps[0])},
         {"location", 41},
         {"card.level", 66},
@@ -48,7 +51,7 @@ TEST(SettingsTable, PathsNameTheBytesOfTheImage) {
         EXPECT_EQ(s->Offset, c.Offset) << c.Path;
     }
     for (const char* bad : {"", "in1", "in1.", "in9.gain", "in0.gain", "in1.peq11.freq", "in1.peq0.freq", "in1.limit.threshold",
-                            "out1.gate.threshold", "out1.mix.in9.on", "in1.fir.taps", "IN1.GAIN", "in1.gain.x"}) {
+                            "out1.gate.threshold", "out1.mix.in9.on", "in1.fir.taps", "in9.eq.bypass", "IN1.GAIN", "in1.gain.x"}) {
         EXPECT_EQ(FindSetting(bad), nullptr) << bad;
     }
 }
@@ -131,6 +134,22 @@ TEST(SettingsValues, TapsTakeUpTo512FiniteNumbersAndPadWithZeros) {
     for (int i = 0; i < 512; ++i) many += ",0";
     EXPECT_FALSE(ValueFromText(taps, many, settings.Image, error));
     EXPECT_EQ(ValueText(taps, settings.Image).substr(0, 14), "0.5,-0.25,0.1,");
+}
+
+// The channel's EQ bypass turns every band off for the response, and leaves the
+// bands' own settings and the other channels alone.
+TEST(SettingsChain, EqBypassTurnsEveryBandOfItsChannelOff) {
+    const MachineModel& model = *FindMachineModel(2);
+    ProcessorSettings settings = DefaultSettings(model);
+    WriteRaw(*FindSetting("out3.peq2.gain"), settings.Image, 60);
+    WriteRaw(*FindSetting("out3.eq.bypass"), settings.Image, 1);
+    const Channel_Chain off = Chain_Of(model, settings.Image, DirectionOutput, 2);
+    EXPECT_TRUE(std::ranges::all_of(off.Bands, [](const Peq_Band& band) { return band.Bypass; }));
+    EXPECT_DOUBLE_EQ(off.Bands[1].Gain, 6.0);
+    const Channel_Chain other = Chain_Of(model, settings.Image, DirectionOutput, 1);
+    EXPECT_FALSE(std::ranges::any_of(other.Bands, [](const Peq_Band& band) { return band.Bypass; }));
+    WriteRaw(*FindSetting("out3.eq.bypass"), settings.Image, 0);
+    EXPECT_FALSE(Chain_Of(model, settings.Image, DirectionOutput, 2).Bands[1].Bypass);
 }
 
 }  // namespace

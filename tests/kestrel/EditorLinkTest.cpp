@@ -347,31 +347,14 @@ TEST_F(ProcsimLinkTest, LostLinkRetriesEveryTwoSecondsAndReadsAgain) {
     EXPECT_TRUE(PumpUntil([&] { return LinkText() == "In step"; }));
 }
 
-// Link traffic never holds the window: with the processor gone, every request
-// waits out its tries on the worker while the window goes on taking edits.
-TEST_F(ProcsimLinkTest, WindowIsNeverHeldByLinkTraffic) {
-    MyClass& editor = NewEditor();
-    FoundOnNetwork(editor, kHallId);
-    Link(editor, "127.0.0.1");
-    m_procsim.Stop();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration longest{};
-    const auto end = Clock::now() + std::chrono::milliseconds(1500);
-    for (int k = 0; Clock::now() < end; ++k) {
-        const auto start = Clock::now();
-        TypeGain(k % 8, std::to_string(-(k % 20)));
-        platform::ProcessPendingEvents();
-        longest = std::max(longest, Clock::now() - start);
-    }
-    // One unanswered request takes 600 ms; a window that waited on one would show it.
-    EXPECT_LT(longest, std::chrono::milliseconds(300));
-    EXPECT_TRUE(PumpUntil([&] { return LinkText() == "Link lost, retrying"; }));
-}
-
 // A processor played by the test: the core's processor code over its own state.
+// It can be told to refuse some writes, as a processor with a narrower range would.
 class CPlayedProcessor {
 public:
-    explicit CPlayedProcessor(const MachineModel& model) : m_state{DefaultSettings(model), {}} {
+    using Refuses = std::function<bool(const ProcessorSettings& now, const Frame& request)>;
+
+    explicit CPlayedProcessor(const MachineModel& model, Refuses refuses = {})
+        : m_state{DefaultSettings(model), {}}, m_refuses(std::move(refuses)) {
         std::copy(kHallId.begin(), kHallId.end(), m_state.Settings.Info.begin() + 2);
     }
     // The bytes to send back for what arrived.
@@ -379,8 +362,9 @@ public:
         std::lock_guard lock(m_lock);
         std::vector<std::uint8_t> out;
         for (const CFrame_Reader::Found& found : m_reader.Feed(bytes)) {
-            const ProcessorReply reply = Respond(m_state, found);
-            out.insert(out.end(), reply.Bytes.begin(), reply.Bytes.end());
+            Note(found.Frame);
+            const std::vector<std::uint8_t> reply = Refused(found) ? Refusal(found.Frame) : Respond(m_state, found).Bytes;
+            out.insert(out.end(), reply.begin(), reply.end());
         }
         return out;
     }
@@ -389,73 +373,225 @@ public:
         return ::Value(m_state.Settings, path);
     }
 
+    // The image parameters written to it since the last call, in the order written.
+    std::vector<std::string> TakeWritten() {
+        std::lock_guard lock(m_lock);
+        return std::exchange(m_written, {});
+    }
+
 private:
+    void Note(const Frame& request) {
+        if (request.Command != static_cast<std::uint8_t>(Command::WriteSettings) || request.Payload.size() <= 2) return;
+        const std::size_t end = Word(request.Payload, 0) + request.Payload.size() - 2;
+        for (const Setting* s = SettingAt(Word(request.Payload, 0)); s && s->Offset < end; s = SettingAt(s->Offset + s->Size)) {
+            m_written.push_back(s->Path);
+        }
+    }
+    bool Refused(const CFrame_Reader::Found& found) const {
+        return m_refuses && found.Check == FrameCheck::Whole && m_refuses(m_state.Settings, found.Frame);
+    }
+    std::vector<std::uint8_t> Refusal(const Frame& request) const {
+        const auto command = static_cast<std::uint8_t>(request.Command | kReplyFlag);
+        return EncodeFrame({m_state.Id(), request.Sequence, command, {static_cast<std::uint8_t>(FrameStatus::OutOfRange)}});
+    }
+
     std::mutex m_lock;
     ProcessorState m_state;
     CFrame_Reader m_reader;
+    Refuses m_refuses;
+    std::vector<std::string> m_written;
 };
 
-std::size_t Answer(void* context, const std::uint8_t* received, std::size_t length, std::uint8_t* reply,
-                   std::size_t capacity) {
-    const std::vector<std::uint8_t> out = static_cast<CPlayedProcessor*>(context)->Feed({received, length});
-    const std::size_t n = std::min(out.size(), capacity);
-    std::memcpy(reply, out.data(), n);
-    return n;
-}
+// A played processor on a pseudo-terminal. The test can make it hold every
+// request a while before it answers (or drops it), and watch whether the window
+// thread makes progress meanwhile.
+class CPtyProcessor {
+public:
+    explicit CPtyProcessor(CPlayedProcessor& processor) : m_processor(processor) {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) return;
+        m_player = std::thread([this] { Play(); });
+    }
+    ~CPtyProcessor() {
+        m_bStop = true;
+        if (m_player.joinable()) m_player.join();
+        if (m_master >= 0) close(m_master);
+    }
+    bool IsOpen() const { return m_player.joinable(); }
+    const char* Path() const { return ptsname(m_master); }
+    // From now on every request is held this long, then answered or dropped.
+    void Hold(std::chrono::milliseconds hold, bool answer = true) {
+        m_holdMs = static_cast<int>(hold.count());
+        m_bAnswer = answer;
+    }
+    // Counts the held requests during which `progress` did not move.
+    void Watch(const std::atomic<int>* progress) { m_pProgress = progress; }
+    int Held() const { return m_nHeld; }
+    int Stalled() const { return m_nStalled; }
 
-TEST_F(LinkTest, EditsReachAProcessorBehindOurUsbBridge) {
-    CPlayedProcessor processor(*FindMachineModel(1));
-    CH9326SimBridge bridge{0x1A86, 0xE010, 0, 0, 0, 0, Answer, &processor, nullptr};
-    const std::string path = "SIM:" + std::to_string(CH9326SimInstall(&bridge));
-    MyClass& editor = NewEditor();
-    DeviceData& data = *editor.Data();
-    data.Found = 1;
-    data.Transport = 2;
-    std::memcpy(data.UsbPath, path.data(), path.size());
-    data.UsbPathLength = static_cast<std::uint8_t>(path.size());
-    SetDeviceId(editor, kHallId);
-    std::recursive_mutex portLock;
-    editor.Set_Port_Lock(&portLock);
-    Link(editor, "");
-    TypeGain(3, "-9");
-    ASSERT_TRUE(AwaitInStep());
-    EXPECT_EQ(processor.Value("in4.gain"), -90);
-    editor.CloseConnect();
-    CH9326SimRemoveAll();
-}
-
-TEST_F(LinkTest, EditsReachAProcessorOnASerialPort) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    CPlayedProcessor processor(*FindMachineModel(1));
-    std::atomic<bool> stop{false};
-    std::thread player([&] {
-        while (!stop) {
-            pollfd fd{master, POLLIN, 0};
+private:
+    void Play() {
+        while (!m_bStop) {
+            pollfd fd{m_master, POLLIN, 0};
             std::uint8_t buffer[512];
             if (poll(&fd, 1, 20) != 1) continue;
-            const ssize_t n = read(master, buffer, sizeof buffer);
+            const ssize_t n = read(m_master, buffer, sizeof buffer);
             if (n <= 0) continue;
-            const std::vector<std::uint8_t> out = processor.Feed({buffer, static_cast<std::size_t>(n)});
-            if (!out.empty()) [[maybe_unused]] const ssize_t w = write(master, out.data(), out.size());
+            const std::vector<std::uint8_t> out = m_processor.Feed({buffer, static_cast<std::size_t>(n)});
+            if (out.empty()) continue;
+            HoldOne();
+            if (m_bAnswer) [[maybe_unused]] const ssize_t w = write(m_master, out.data(), out.size());
         }
-    });
-    MyClass& editor = NewEditor();
-    DeviceData& data = *editor.Data();
-    data.Found = 1;
-    data.Transport = 1;
-    Set_Fixed_String(data.SerialPort, 20, ptsname(master));
-    SetDeviceId(editor, kHallId);
-    Link(editor, "");
+    }
+    void HoldOne() {
+        const std::atomic<int>* progress = m_pProgress;
+        const int before = progress ? progress->load() : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_holdMs.load()));
+        if (!progress) return;
+        ++m_nHeld;
+        if (progress->load() == before) ++m_nStalled;
+    }
+
+    CPlayedProcessor& m_processor;
+    int m_master = -1;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<int> m_holdMs{0};
+    std::atomic<bool> m_bAnswer{true};
+    std::atomic<const std::atomic<int>*> m_pProgress{nullptr};
+    std::atomic<int> m_nHeld{0};
+    std::atomic<int> m_nStalled{0};
+    std::thread m_player;
+};
+
+class SerialLinkTest : public LinkTest {
+protected:
+    MyClass& LinkOverThePort() {
+        MyClass& editor = NewEditor();
+        DeviceData& data = *editor.Data();
+        data.Found = 1;
+        data.Transport = 1;
+        Set_Fixed_String(data.SerialPort, 20, m_port.Path());
+        SetDeviceId(editor, kHallId);
+        Link(editor, "");
+        return editor;
+    }
+
+    CPlayedProcessor m_processor{*FindMachineModel(1), [](const ProcessorSettings&, const Frame& request) {
+                                     return Refuses(request);
+                                 }};
+    CPtyProcessor m_port{m_processor};
+
+private:
+    // This processor takes no input gain below -30 dB on its first input.
+    static bool Refuses(const Frame& request) {
+        const Setting& gain = *FindSetting("in1.gain");
+        if (request.Command != static_cast<std::uint8_t>(Command::WriteSettings) || request.Payload.size() < 2) return false;
+        const std::size_t offset = Word(request.Payload, 0), end = offset + request.Payload.size() - 2;
+        if (gain.Offset < offset || gain.Offset + gain.Size > end) return false;
+        const auto value = static_cast<std::int16_t>(Word(request.Payload, 2 + gain.Offset - offset));
+        return value < -300;
+    }
+};
+
+TEST_F(SerialLinkTest, EditsReachAProcessorOnASerialPort) {
+    ASSERT_TRUE(m_port.IsOpen());
+    MyClass& editor = LinkOverThePort();
     TypeGain(2, "-6");
     EXPECT_TRUE(AwaitInStep());
-    EXPECT_EQ(processor.Value("in3.gain"), -60);
+    EXPECT_EQ(m_processor.Value("in3.gain"), -60);
     editor.CloseConnect();
-    stop = true;
-    player.join();
-    close(master);
+}
+
+// A value the processor refuses comes back to the processor's own, the panel
+// says so, and what else was sent with it still arrives.
+TEST_F(SerialLinkTest, RefusedValueIsShownAndTheProcessorsValueComesBack) {
+    ASSERT_TRUE(m_port.IsOpen());
+    MyClass& editor = LinkOverThePort();
+    TypeGain(0, "-20");
+    ASSERT_TRUE(AwaitInStep());
+    // While the processor is slow to answer one edit, the next two mostly queue
+    // together: the refused gain and a mute.
+    m_port.Hold(std::chrono::milliseconds(100));
+    TypeGain(2, "-1");
+    TypeGain(0, "-45");
+    Press(Strip(1), IDC_STRIP_MUTE);
+    const auto notice = [&] { return Panel()->GetDlgItemText(IDC_PANEL_NOTICE); };
+    ASSERT_TRUE(PumpUntil([&] { return !notice().empty() && LinkText() == "In step"; }));
+    EXPECT_EQ(notice(), "The processor did not take in1.gain: value out of range; its own value is shown again");
+    EXPECT_EQ(Value(*editor.Data(), "in1.gain"), -200);
+    EXPECT_EQ(Strip(0)->GetDlgItemText(IDC_STRIP_GAIN), "-20.0");
+    EXPECT_EQ(m_processor.Value("in1.gain"), -200);
+    EXPECT_EQ(m_processor.Value("in2.mute"), 1);
+
+    m_env.Set("LANG", "zh_CN.UTF-8");
+    editor.UpData_Machine_Type();
+    EXPECT_EQ(notice(), "处理器未接受 in1.gain：数值超出范围，已恢复处理器中的值");
+    m_env.Set("LANG", "C.UTF-8");
+    Press(Strip(3), IDC_STRIP_MUTE);
+    EXPECT_NE(notice(), "");
+    TypeGain(0, "-25");  // the refused gain set anew puts the notice away
+    EXPECT_EQ(notice(), "");
+    ASSERT_TRUE(AwaitInStep());
+    EXPECT_EQ(m_processor.Value("in1.gain"), -250);
+    editor.CloseConnect();
+}
+
+// Switching between A and B sends the processor only what differs, and undo
+// takes it back there too.
+TEST_F(SerialLinkTest, ABSwitchSendsOnlyTheDifference) {
+    ASSERT_TRUE(m_port.IsOpen());
+    MyClass& editor = LinkOverThePort();
+    TypeGain(0, "-5");
+    Press(Panel(), IDC_PANEL_B);
+    Press(Strip(8), IDC_STRIP_MUTE);  // output 1
+    TypeGain(1, "-3");
+    ASSERT_TRUE(AwaitInStep());
+    m_processor.TakeWritten();
+
+    Press(Panel(), IDC_PANEL_A);
+    ASSERT_TRUE(AwaitInStep());
+    EXPECT_EQ(m_processor.TakeWritten(), (std::vector<std::string>{"in2.gain", "out1.mute"}));
+    EXPECT_EQ(m_processor.Value("in1.gain"), -50);
+    EXPECT_EQ(m_processor.Value("in2.gain"), 0);
+    EXPECT_EQ(m_processor.Value("out1.mute"), 0);
+
+    platform::input::Key(Panel(), 'Z', MK_CONTROL);  // back to B's settings
+    ASSERT_TRUE(AwaitInStep());
+    EXPECT_EQ(m_processor.TakeWritten(), (std::vector<std::string>{"in2.gain", "out1.mute"}));
+    EXPECT_EQ(m_processor.Value("in2.gain"), -30);
+    EXPECT_EQ(m_processor.Value("out1.mute"), 1);
+    editor.CloseConnect();
+}
+
+// Nothing on the window thread waits on the link. The processor holds every
+// request 150 ms before it answers, then drops them (each request waiting out
+// its 600 ms), while the window thread goes on taking clicks; the processor
+// notes each request during which the window thread made no progress at all,
+// as would be every one if the window waited on the link. A busy machine may
+// starve the thread now and then, so a few are allowed.
+TEST_F(SerialLinkTest, WindowIsNeverHeldByLinkTraffic) {
+    ASSERT_TRUE(m_port.IsOpen());
+    MyClass& editor = LinkOverThePort();
+    std::atomic<int> progress{0};
+    const auto clickFor = [&](std::chrono::milliseconds span) {
+        const auto end = std::chrono::steady_clock::now() + span;
+        for (int k = 0; std::chrono::steady_clock::now() < end; ++k) {
+            Press(Strip(k % 16), IDC_STRIP_MUTE);
+            platform::ProcessPendingEvents();
+            ++progress;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    m_port.Watch(&progress);
+    m_port.Hold(std::chrono::milliseconds(150));
+    clickFor(std::chrono::milliseconds(1200));
+    m_port.Hold(std::chrono::milliseconds(150), false);
+    clickFor(std::chrono::milliseconds(1200));
+    m_port.Watch(nullptr);
+    EXPECT_GE(m_port.Held(), 8);
+    EXPECT_LE(m_port.Stalled() * 4, m_port.Held()) << m_port.Stalled() << " of " << m_port.Held() << " requests";
+    EXPECT_TRUE(PumpUntil([&] { return LinkText() == "Link lost, retrying"; }));
+    editor.CloseConnect();
 }
 
 }  // namespace

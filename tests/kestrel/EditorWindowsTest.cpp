@@ -9,6 +9,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -181,9 +182,10 @@ class PresetTest : public KestrelTest {
 protected:
     void SetUp() override {
         KestrelTest::SetUp();
-        m_folder = fs::temp_directory_path() /
-                   ("kestrel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_folder);
+        // A folder no other test run shares: runs of other checkouts use /tmp too.
+        std::string folder = (fs::temp_directory_path() / "kestrel-presets-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        m_folder = folder;
         fs::create_directories(m_folder / "work");
         m_previous = fs::current_path();
         fs::current_path(m_folder / "work");
