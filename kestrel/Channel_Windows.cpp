@@ -21,6 +21,7 @@ CChannel_Wnd& CChannel_Windows::Open(CWnd* owner, ChannelDirection direction, in
     const int index = Index(direction, channel);
     auto& window = m_windows[static_cast<std::size_t>(index)];
     window = std::make_unique<CChannel_Wnd>(m_data, m_settings, direction, channel);
+    window->SetKeyHook(m_keys);
     window->CreateChannelWnd(owner, IDC_CHANNEL_WND_FIRST + static_cast<UINT>(index));
     return *window;
 }

@@ -12,7 +12,9 @@ constexpr UINT IDC_CHANNEL_WND_FIRST = 7300;
 
 class CChannel_Windows {
 public:
-    CChannel_Windows(DeviceData& data, CDevice_Settings& settings) : m_data(data), m_settings(settings) {}
+    // keys: the hook every window gets for the editor's own keys.
+    CChannel_Windows(DeviceData& data, CDevice_Settings& settings, CChannel_Wnd::KeyHook keys)
+        : m_data(data), m_settings(settings), m_keys(std::move(keys)) {}
 
     CChannel_Wnd& Open(CWnd* owner, ChannelDirection direction, int channel);
     // The window of the channel, when it is open.
@@ -27,6 +29,7 @@ private:
 
     DeviceData& m_data;
     CDevice_Settings& m_settings;
+    CChannel_Wnd::KeyHook m_keys;
     const MachineModel* m_pModel = nullptr;  // the windows' model
     std::array<std::unique_ptr<CChannel_Wnd>, 2 * kMaxChannels> m_windows;
 };

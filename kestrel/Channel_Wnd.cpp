@@ -427,8 +427,9 @@ void CChannel_Wnd::OnBandBypass(int band) {
 }
 
 // Tab and Shift+Tab go round every control of the window; Enter takes what is typed
-// in a number box.
+// in a number box; the editor's own keys go to its hook.
 BOOL CChannel_Wnd::PreTranslateMessage(MSG* pMsg) {
+    if (m_keyHook && m_keyHook(*pMsg)) return TRUE;
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
         Tab(GetKeyState(VK_SHIFT) < 0);
         return TRUE;

@@ -18,6 +18,7 @@
 
 #include "SxGroupBox.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -56,6 +57,10 @@ public:
     // The control that edits a parameter ("in1.peq3.freq"), or nullptr.
     CWnd* ParamControl(std::string_view path) const { return m_params.Control(path); }
     CResponse_Graph& Graph() { return m_graph; }
+    // Keys the device's editor handles in all of its windows (undo and redo); true
+    // when the hook took the key.
+    using KeyHook = std::function<bool(const MSG&)>;
+    void SetKeyHook(KeyHook hook) { m_keyHook = std::move(hook); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -117,4 +122,5 @@ private:
     CStatic m_distance;
     std::vector<CWnd*> m_tabOrder;
     UINT m_nNextId = 1000;
+    KeyHook m_keyHook;
 };

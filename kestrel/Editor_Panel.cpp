@@ -2,6 +2,7 @@
 
 #include "Channel_Names.h"
 #include "Editor_Link.h"
+#include "Editor_State.h"
 #include "Device_Info.h"
 #include "Editor_Text.h"
 #include "Kestrel_Resources.h"
@@ -40,7 +41,7 @@ constexpr ToolPlace kTools[] = {
 CEditor_Panel::CEditor_Panel(DeviceData& data, CDevice_Settings& settings, CEdit_History& history,
                              CAB_Memory& memories, std::function<void(WPARAM)> onLinkEvent)
     : m_data(data), m_settings(settings), m_history(history), m_memories(memories),
-      m_onLinkEvent(std::move(onLinkEvent)), m_channelWindows(data, settings) {}
+      m_onLinkEvent(std::move(onLinkEvent)), m_channelWindows(data, settings, &EditorState::TranslateHistoryKey) {}
 
 BOOL CEditor_Panel::CreatePanel(CWnd* parent, const CRect& rect) {
     Create("KestrelPanel", "", WS_CHILD | WS_CLIPCHILDREN, rect, parent, IDC_EDITOR_PANEL);
