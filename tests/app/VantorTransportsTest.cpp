@@ -183,8 +183,10 @@ TEST_F(MainWindowTest, SerialRecordsBecomeCardsWhileAnotherThreadHoldsThePortLoc
 
 using MainWindowClose = MainWindowTest;
 
-// The listing stands for a pass that takes kPassMs: the window is closed while
-// one runs, and must not come back before the worker is gone, nor much later.
+// The listing stands for a pass that takes kPass: the window is closed while one
+// runs, and must come back once that pass ends: not before, and not after another
+// pass or a wait of its own (counted in passes, and bounded loosely in time so a
+// loaded machine cannot fail it).
 TEST_F(MainWindowClose, ReturnsOnlyAfterTheSerialWorkerHasStopped) {
     constexpr auto kPass = 300ms;
     std::atomic<bool> inPass{false};
@@ -197,6 +199,7 @@ TEST_F(MainWindowClose, ReturnsOnlyAfterTheSerialWorkerHasStopped) {
         std::this_thread::sleep_for(kPass);
         passEnded = true;
     };
+    int atClose = 0;
     std::chrono::steady_clock::time_point closed;
     std::chrono::steady_clock::time_point returned;
     {
@@ -206,16 +209,18 @@ TEST_F(MainWindowClose, ReturnsOnlyAfterTheSerialWorkerHasStopped) {
             Wait(5000ms, [&] { return inPass.load(); });
             ASSERT_TRUE(inPass);
             closed = std::chrono::steady_clock::now();
+            atClose = passes;
             dlg.SendMessage(WM_CLOSE);
         });
         dlg.DoModal();
         returned = std::chrono::steady_clock::now();
         EXPECT_TRUE(passEnded) << "returned while the pass still ran";
+        EXPECT_EQ(passes, atClose) << "another pass ran before the window came back";
     }
     const int after = passes;
     std::this_thread::sleep_for(kPass);
     EXPECT_EQ(passes, after) << "a pass began after the window closed";
-    EXPECT_LT(returned - closed, kPass + 200ms);
+    EXPECT_LT(returned - closed, kPass + 2s);
 }
 
 }  // namespace
