@@ -36,14 +36,14 @@ check() {
     displayfd=$(mktemp)
     Xvfb -displayfd 1 -screen 0 "${width}x${height}x24" -nolisten tcp >"$displayfd" 2>/dev/null &
     server=$!
-    for _ in $(seq 50); do [ -s "$displayfd" ] && break; sleep 0.1; done
+    for _ in $(seq 300); do [ -s "$displayfd" ] && break; sleep 0.1; done
     DISPLAY=:$(head -1 "$displayfd"); export DISPLAY
     rm -f "$displayfd"
     # openbox runs its start-up command once it manages windows.
     ready=$(mktemp -u)
     openbox --startup "touch $ready" >/dev/null 2>&1 &
     manager=$!
-    for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+    for _ in $(seq 300); do [ -e "$ready" ] && break; sleep 0.1; done
     rm -f "$ready"
     (QT_SCALE_FACTOR=$scale alone "$bin/$name" >/dev/null 2>&1) &
     program=$!
