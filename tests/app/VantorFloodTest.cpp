@@ -118,12 +118,6 @@ private:
     SteadyClock::duration m_longest{};
 };
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kMeasuresMemory = false;  // the resident set is the sanitizer's
-#else
-constexpr bool kMeasuresMemory = true;
-#endif
-
 // A card's budget in the venue test, for every device the table can hold, and
 // room for the flood's own records; a processor costing megabytes would show.
 constexpr long kMemoryBoundKb = CDeviceS::MAX_DEVICES * 200L + 64 * 1024L;
