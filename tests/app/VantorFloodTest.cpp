@@ -4,6 +4,7 @@
 // limit with the real answers only, memory stays bounded, the window's timers
 // keep firing throughout, and the window still takes input afterwards.
 #include "MainWindowFixture.h"
+#include "Heartbeat.h"
 #include "PumpUntil.h"
 #include "ResidentSet.h"
 
@@ -95,29 +96,6 @@ private:
     std::thread m_thread;
 };
 
-// Notes when its 50 ms timer fires on the window thread.
-class CServiceWatch : public CWnd {
-public:
-    CServiceWatch() {
-        Create("STATIC", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
-        SetTimer(1, 50);
-        m_last = SteadyClock::now();
-    }
-    ~CServiceWatch() override { DestroyWindow(); }
-    SteadyClock::duration LongestGap() const { return m_longest; }
-
-protected:
-    void OnTimer(UINT_PTR) override {
-        const auto now = SteadyClock::now();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-private:
-    SteadyClock::time_point m_last;
-    SteadyClock::duration m_longest{};
-};
-
 // A card's budget in the venue test, for every device the table can hold, and
 // room for the flood's own records; a processor costing megabytes would show.
 constexpr long kMemoryBoundKb = CDeviceS::MAX_DEVICES * 200L + 64 * 1024L;
@@ -130,7 +108,7 @@ TEST_F(VantorFloodTest, TenThousandDatagramsASecondFillTheTableWithRealAnswersWh
         const std::optional<Datagram> probe = processor.Receive(5000);
         ASSERT_TRUE(probe);
         const long before = ResidentKb();
-        CServiceWatch watch;
+        CHeartbeat watch(50);
         {
             CFlood flood(probe->sender);
             ASSERT_TRUE(PumpUntil([&] { return flood.Done(); }, std::chrono::seconds(60)));
