@@ -16,6 +16,7 @@
 #include "FoundDevice.h"
 #include "Main_Window.h"
 #include "ProcsimProcess.h"
+#include "Heartbeat.h"
 #include "ResidentSet.h"
 #include "VantorDlg.h"
 #include "platform/App.h"
@@ -74,34 +75,6 @@ bool Pump(Clock::duration timeout, const std::function<bool()>& done) {
     return true;
 }
 
-// A hidden window whose 1 ms timer notes every turn of the event loop that served
-// it: the longest gap is the longest time the loop was not served.
-class CHeartbeat : public CWnd {
-public:
-    CHeartbeat() {
-        Create("STATIC", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
-        SetTimer(1, 1);
-        m_last = Clock::now();
-    }
-    ~CHeartbeat() override { DestroyWindow(); }
-    void Restart() {
-        m_last = Clock::now();
-        m_longest = {};
-    }
-    double LongestGapMs() const { return Ms(m_longest); }
-
-protected:
-    void OnTimer(UINT_PTR) override {
-        const auto now = Clock::now();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-private:
-    Clock::time_point m_last;
-    Clock::duration m_longest{};
-};
-
 // procsim's arguments for `count` processors on 127.0.0.1:port.
 std::vector<std::string> ProcsimArguments(int count, int port) {
     std::vector<std::string> args{"--bind", "127.0.0.1", "--port", std::to_string(port)};
@@ -137,7 +110,7 @@ void Discovery(int count, Clock::duration timeout) {
         // The window's initialisation has sent the first probe.
         const auto start = Clock::now();
         const long before = ResidentKb();
-        CHeartbeat heartbeat;
+        CHeartbeat heartbeat(1);  // every turn of the loop
         const bool all = Pump(timeout, [&] { return dlg.Devices().GetSize() >= count; });
         const double elapsed = Ms(Clock::now() - start);
         const long after = ResidentKb();
@@ -146,7 +119,7 @@ void Discovery(int count, Clock::duration timeout) {
                     "event loop unserved at most %.1f ms (%.2f of %g ms)\n",
                     count, found, all ? "" : " (time-out)", elapsed,
                     found ? double(after - before) / found : 0.0, found ? double(after - before) / found / kCardBudgetKb : 0.0,
-                    kCardBudgetKb, heartbeat.LongestGapMs(), heartbeat.LongestGapMs() / kTurnBudgetMs, kTurnBudgetMs);
+                    kCardBudgetKb, Ms(heartbeat.LongestGap()), Ms(heartbeat.LongestGap()) / kTurnBudgetMs, kTurnBudgetMs);
     });
 }
 
@@ -214,7 +187,7 @@ void HandOver(int count) {
         SearchList list;
         for (int i = 0; i < count; ++i) *list.Append() = NetworkRecord(i);
         list.HandOver();
-        CHeartbeat heartbeat;
+        CHeartbeat heartbeat(1);  // every turn of the loop
         Pump(100ms, [] { return false; });
         heartbeat.Restart();
         const auto start = Clock::now();
@@ -223,7 +196,7 @@ void HandOver(int count) {
         const double elapsed = Ms(Clock::now() - start);
         std::printf("hand-over of %d processors: last card after %.0f ms; event loop unserved at most %.1f ms "
                     "(%.2f of %g ms)\n",
-                    count, elapsed, heartbeat.LongestGapMs(), heartbeat.LongestGapMs() / kTurnBudgetMs, kTurnBudgetMs);
+                    count, elapsed, Ms(heartbeat.LongestGap()), Ms(heartbeat.LongestGap()) / kTurnBudgetMs, kTurnBudgetMs);
     });
 }
 

@@ -10,8 +10,10 @@
 #include <numbers>
 
 // The sums also come in a version for x86-64 processors with AVX2 and FMA, picked when the
-// program loads: four lanes in one register instead of two.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// program loads: four lanes in one register instead of two. Not under ThreadSanitizer:
+// the loader runs the picking function before the sanitizer's runtime is set up, and
+// its instrumented entry crashes the program.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define VQ_WIDE_VECTORS __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define VQ_WIDE_VECTORS

@@ -9,10 +9,34 @@
 
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace platform::detail {
 namespace {
 
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::User + 17);
+
+// A posted message orders what its poster did before posting before what its
+// handler does, as the event queue's lock does. That lock lies inside Qt, which is
+// not built with ThreadSanitizer, so the order is told to it here; elsewhere these
+// do nothing.
+void PostedFrom(const void* event) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(const_cast<void*>(event));
+#else
+    (void)event;
+#endif
+}
+
+void DeliveredTo(const void* event) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(const_cast<void*>(event));
+#else
+    (void)event;
+#endif
+}
 
 class MessageEvent : public QEvent {
 public:
@@ -24,6 +48,7 @@ public:
 class Dispatcher : public QObject {
 public:
     bool event(QEvent* e) override {
+        DeliveredTo(e);
         if (e->type() != kMessageEvent) return QObject::event(e);
         auto* me = static_cast<MessageEvent*>(e);
         if (me->timerSerial && !TimerDelivered(me->msg.hwnd, me->timerSerial)) return true;
@@ -48,7 +73,9 @@ void DeleteDispatcher() {
 }
 
 void PostToQueue(const MSG& msg, std::uint64_t timerSerial) {
-    QCoreApplication::postEvent(g_dispatcher, new MessageEvent(msg, timerSerial));
+    auto* event = new MessageEvent(msg, timerSerial);
+    PostedFrom(event);
+    QCoreApplication::postEvent(g_dispatcher, event);
 }
 
 bool OnUiThread() { return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread(); }

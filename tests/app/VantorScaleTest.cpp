@@ -115,13 +115,6 @@ TEST_F(VenueScaleTest, RepeatedAnswersMakeOneDeviceAndTheTableStopsAt1024WithOne
     });
 }
 
-// Under AddressSanitizer the resident set measures the sanitizer's own books.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMeasuresMemory = false;
-#else
-constexpr bool kMeasuresMemory = true;
-#endif
-
 TEST_F(VenueScaleTest, TwoHundredDevicesStayWithinTheirMemoryBeforeAndAfterTheirEditorsShow) {
     if (!kMeasuresMemory) GTEST_SKIP() << "the resident set is the sanitizer's";
     constexpr int kCount = 200;

@@ -31,6 +31,7 @@ public:
         Long,   // the answer and one byte more
         Silent, // nothing
         Late,   // the answer once ReleaseLate is called
+        Vanish, // the terminal closed on its far side, as a port unplugged mid-probe
     };
 
     CPtyProcessor(const SimProcessor& processor, Mode mode) : m_processor(processor), m_mode(mode) {
@@ -128,11 +129,20 @@ private:
             case Mode::Long: unit.push_back(0); Send(unit); break;
             case Mode::Silent: break;
             case Mode::Late: m_late = unit; break;
+            case Mode::Vanish: Vanish(); break;
             }
             callback = m_onProbe;
         }
         ++m_nProbes;
         if (callback) callback();
+    }
+
+    // Runs on the serving thread, under both locks; the descriptors gone, the
+    // terminal is gone with them.
+    void Vanish() {
+        close(m_master);
+        close(m_slave);
+        m_master = m_slave = -1;
     }
 
     void Send(const std::vector<std::uint8_t>& bytes) {

@@ -1,5 +1,6 @@
 // USB discovery against simulated bridges, on the manual clock.
 #include "CH9326Sim.h"
+#include "CH9326SimSocket.h"
 #include "SearchUsb.h"
 #include "Sim_Processor.h"
 #include "WorkerSupport.h"
@@ -11,6 +12,12 @@
 #include <deque>
 #include <future>
 #include <string>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +43,73 @@ struct Responder {
         }
         return 0;
     }
+};
+
+// One bridge served over the library's socket that is pulled out mid-step: the
+// probe's write reaches it, and instead of answering it closes the connection,
+// stops listening and removes its socket, as a bridge unplugged while probed.
+class CVanishingBridge {
+public:
+    explicit CVanishingBridge(std::string path)
+        : m_path(std::move(path)), m_listener(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+        m_bListening = bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       listen(m_listener, 4) == 0;
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CVanishingBridge() {
+        m_bStop = true;
+        m_thread.join();
+        if (m_listener >= 0) close(m_listener);
+        unlink(m_path.c_str());
+    }
+    CVanishingBridge(const CVanishingBridge&) = delete;
+    CVanishingBridge& operator=(const CVanishingBridge&) = delete;
+
+    bool Listening() const { return m_bListening; }
+    bool Vanished() const { return m_bVanished; }
+
+private:
+    void Run() {
+        while (!m_bStop && !m_bVanished) {
+            pollfd fd{m_listener, POLLIN, 0};
+            if (poll(&fd, 1, 20) != 1) continue;
+            const int connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection >= 0) Serve(connection);
+        }
+    }
+
+    void Serve(int connection) {
+        std::uint8_t message[CH9326_SIM_MAX_MESSAGE];
+        pollfd fd{connection, POLLIN, 0};
+        while (!m_bStop) {
+            if (poll(&fd, 1, 20) != 1) continue;
+            if (recv(connection, message, sizeof message, 0) <= 0) break;
+            if (message[0] == CH9326_SIM_LIST) Send(connection, {CH9326_SIM_LIST_REPLY, 1});
+            if (message[0] == CH9326_SIM_OPEN) Send(connection, {CH9326_SIM_OPEN_REPLY, 1, 0x86, 0x1A, 0x10, 0xE0, 0, 1});
+            if (message[0] == CH9326_SIM_WRITE) {
+                close(m_listener);
+                m_listener = -1;
+                unlink(m_path.c_str());
+                m_bVanished = true;
+                break;
+            }
+        }
+        close(connection);
+    }
+
+    static void Send(int fd, const std::vector<std::uint8_t>& message) {
+        send(fd, message.data(), message.size(), MSG_NOSIGNAL);
+    }
+
+    const std::string m_path;
+    int m_listener;
+    bool m_bListening = false;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bVanished{false};
+    std::thread m_thread;
 };
 
 class SearchUsbTest : public ::testing::Test {
@@ -231,6 +305,23 @@ TEST_F(SearchUsbTest, AfterAHandOverNoStepRunsUntilTheHandlerEnablesTheSearch) {
     ASSERT_TRUE(AdvanceUntil([&] { return sink.Lists.size() == 3; }));
     EXPECT_EQ(bridge.Probes, 3);
     ExpectUsbRecord(sink.Lists[2][0], bridge, "SIM:0");
+}
+
+// The step that probes a bridge pulled out mid-write gives no record, and the
+// worker goes on to find a bridge plugged in afterwards.
+TEST_F(SearchUsbTest, ABridgeUnpluggedMidStepGivesNoRecordAndTheWorkerLivesOn) {
+    char path[sizeof(sockaddr_un::sun_path)];
+    ASSERT_TRUE(CH9326SimSocketPath(path, sizeof path, 0));
+    CVanishingBridge vanishing(path);
+    ASSERT_TRUE(vanishing.Listening());
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(AdvanceUntil([&] { return vanishing.Vanished(); }));
+
+    Responder& later = AddBridge(1);
+    ASSERT_TRUE(AdvanceUntil([&] { return !sink.Lists.empty(); }));
+    ASSERT_EQ(sink.Lists.size(), 1u);
+    ASSERT_EQ(sink.Lists[0].size(), 1u);
+    ExpectUsbRecord(sink.Lists[0][0], later, "SIM:0");
 }
 
 // A stop cuts the pause under way short: the clock need not move for it.

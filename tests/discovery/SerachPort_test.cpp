@@ -153,6 +153,33 @@ TEST_F(SerachPortTest, APortWithoutAWholeAnswerInTimeGivesNoRecordAndThePassGoes
     }
 }
 
+// A port unplugged while the worker waits for its answer (the terminal closed on
+// its far side mid-probe) gives no record; the pass goes on to the next port, the
+// listing keeps naming the port that is gone, and later passes still find what
+// comes.
+TEST_F(SerachPortTest, APortThatVanishesMidProbeGivesNoRecordAndTheWorkerLivesOn) {
+    CPtyProcessor& vanishing = AddPort(1, Mode::Vanish);
+    CPtyProcessor& good = AddPort(2, Mode::Answer);
+    // Made now, so its terminal cannot take the vanished one's number; listed later.
+    peers.push_back(std::make_unique<CPtyProcessor>(Processor(3, "Hall"), Mode::Answer));
+    CPtyProcessor& later = *peers.back();
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(AdvanceUntil([&] { return !sink.Lists.empty(); }));
+    ASSERT_EQ(sink.Lists[0].size(), 1u);
+    ExpectSerialRecord(sink.Lists[0][0], good);
+    EXPECT_EQ(vanishing.Probes(), 1);
+
+    {
+        std::lock_guard lock(portsLock);
+        ports.push_back(later.Name());
+    }
+    ASSERT_TRUE(AdvanceUntil([&] { return sink.Lists.back().size() == 2; }));
+    ExpectSerialRecord(sink.Lists.back()[0], good);
+    ExpectSerialRecord(sink.Lists.back()[1], later);
+    EXPECT_EQ(vanishing.Probes(), 1);
+    EXPECT_TRUE(StopWorker());
+}
+
 // Another program's terminal is not opened at all: its settings, the input it
 // has not read and its far side stay as they were, and the pass goes on.
 TEST_F(SerachPortTest, APortAnotherProcessHoldsOpenIsLeftAsItIs) {

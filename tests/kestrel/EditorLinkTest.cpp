@@ -347,6 +347,46 @@ TEST_F(ProcsimLinkTest, LostLinkRetriesEveryTwoSecondsAndReadsAgain) {
     EXPECT_TRUE(PumpUntil([&] { return LinkText() == "In step"; }));
 }
 
+// procsim dies in the middle of a run of edits: the link goes lost, what was
+// typed before and after waits as the editor's, and procsim back at its defaults
+// takes all of it on Push, each gain where it was typed.
+TEST_F(ProcsimLinkTest, AProcessorThatDiesMidWriteTakesTheWaitingEditsOnItsReturn) {
+    platform::ClockSetManual(true);
+    MyClass& editor = NewEditor();
+    FoundOnNetwork(editor, kHallId);
+    Link(editor, "127.0.0.1");
+    const auto type = [&](int first) {
+        for (int strip = 0; strip < 4; ++strip) TypeGain(strip, std::to_string(-(first + strip)));
+        platform::ProcessPendingEvents();
+    };
+    type(1);
+    m_procsim.Stop(SIGKILL);
+    type(5);
+    ASSERT_TRUE(AwaitOnline(editor, false));
+    EXPECT_EQ(LinkText(), "Link lost, retrying");
+    type(9);
+
+    CProcsim again(kHall);
+    ASSERT_TRUE(again.WaitReady());
+    bool asked = false;
+    WithNextDialog([&](CDialog& dialog) {
+        asked = true;
+        Press(&dialog, IDC_SYNC_PUSH);
+    });
+    std::uint64_t wake = 0;
+    ASSERT_TRUE(platform::ClockWaitForSleeper(20000, wake));  // the retry's wait
+    platform::ClockAdvance(static_cast<std::uint32_t>(wake - platform::ClockNow()));
+    ASSERT_TRUE(AwaitOnline(editor));
+    ASSERT_TRUE(AwaitInStep());
+    EXPECT_TRUE(asked);
+    const ProcessorSettings read = ReadProcsim();
+    for (int channel = 1; channel <= 4; ++channel) {
+        const std::string path = "in" + std::to_string(channel) + ".gain";
+        EXPECT_EQ(Value(read, path.c_str()), -10 * (8 + channel)) << path;
+        EXPECT_EQ(Value(*editor.Data(), path.c_str()), -10 * (8 + channel)) << path;
+    }
+}
+
 // A processor played by the test: the core's processor code over its own state.
 // It can be told to refuse some writes, as a processor with a narrower range would.
 class CPlayedProcessor {

@@ -47,9 +47,10 @@ public:
         return line == "procsim: listening on 127.0.0.1:8234";
     }
 
-    void Stop() {
+    // SIGTERM ends it in order; SIGKILL is a processor that dies where it stands.
+    void Stop(int signal = SIGTERM) {
         if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
+        kill(m_pid, signal);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }

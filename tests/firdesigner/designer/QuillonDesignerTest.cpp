@@ -1,5 +1,6 @@
 // The designer window driven through real input.
 #include "DesignerFixture.h"
+#include "Full_Disk.h"
 #include "Quillon.h"
 
 #include "platform/Controls.h"
@@ -222,6 +223,39 @@ TEST_F(DesignerTest, UnwritableFileIsReportedOncePerRunOfFailures) {
         std::filesystem::create_directory("fir-b.txt.tmp");
         Press(dlg, IDC_HIGH_PASS);
         EXPECT_EQ(boxes.size(), 2u);
+    });
+}
+
+// fir-b.txt rewritten on a disk that is full: the user is told, the file keeps
+// the last design written byte for byte, no partial file is left, and once there
+// is room the next design is written again.
+class QuillonFullDiskTest : public DesignerTest {
+protected:
+    void SetUp() override {
+        DesignerTest::SetUp();
+        if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs of our own: mounting needs root";
+        std::filesystem::current_path(disk.Folder());
+    }
+    CFullDisk disk;
+};
+
+TEST_F(QuillonFullDiskTest, ADesignOnAFullDiskIsReportedAndTheOldFileStaysWhole) {
+    Run([&](CQuillonDlg& dlg) {
+        const auto written = disk.Contents();
+        ASSERT_EQ(written.count("fir-b.txt"), 1u);
+        ASSERT_TRUE(boxes.empty());
+
+        ASSERT_TRUE(disk.Fill());
+        Press(dlg, IDC_HIGH_PASS);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("fir-b.txt"), std::string::npos);
+        EXPECT_TRUE(disk.Contents() == written) << "the file changed, or a partial one was left";
+
+        disk.Release();
+        Press(dlg, IDC_LOW_PASS);
+        Press(dlg, IDC_HIGH_PASS);
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_NE(disk.Contents().at("fir-b.txt"), written.at("fir-b.txt"));
     });
 }
 
