@@ -113,8 +113,10 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, SerialAndUsbProcessors,
 
 using MainWindowClose = MainWindowTest;
 
-// The listing stands for a pass that takes kPassMs: the window is closed while
-// one runs, and must not come back before the worker is gone, nor much later.
+// The listing stands for a pass that takes kPass: the window is closed while one
+// runs, and must not come back before the worker is gone, nor wait for another
+// pass. (No timing: the bound on the return only catches a stop that waits out a
+// time-out.)
 TEST_F(MainWindowClose, ReturnsOnlyAfterTheSerialWorkerHasStopped) {
     constexpr auto kPass = 300ms;
     std::atomic<bool> inPass{false};
@@ -129,6 +131,7 @@ TEST_F(MainWindowClose, ReturnsOnlyAfterTheSerialWorkerHasStopped) {
     };
     std::chrono::steady_clock::time_point closed;
     std::chrono::steady_clock::time_point returned;
+    int passesAtClose = 0;
     {
         CVantorDlg dlg(processor.Endpoint(), serialPorts);
         platform::SetModalHandler([&](CDialog& d) {
@@ -136,16 +139,17 @@ TEST_F(MainWindowClose, ReturnsOnlyAfterTheSerialWorkerHasStopped) {
             Wait(5000ms, [&] { return inPass.load(); });
             ASSERT_TRUE(inPass);
             closed = std::chrono::steady_clock::now();
+            passesAtClose = passes;
             dlg.SendMessage(WM_CLOSE);
         });
         dlg.DoModal();
         returned = std::chrono::steady_clock::now();
         EXPECT_TRUE(passEnded) << "returned while the pass still ran";
     }
-    const int after = passes;
+    EXPECT_EQ(passes, passesAtClose) << "a pass began after the window was closed";
     std::this_thread::sleep_for(kPass);
-    EXPECT_EQ(passes, after) << "a pass began after the window closed";
-    EXPECT_LT(returned - closed, kPass + 200ms);
+    EXPECT_EQ(passes, passesAtClose) << "a pass began after the window closed";
+    EXPECT_LT(returned - closed, 5s);
 }
 
 }  // namespace
