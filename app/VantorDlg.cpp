@@ -110,8 +110,7 @@ CVantorDlg::CVantorDlg(const platform::Ipv4Endpoint& networkDestination, SerachP
 // device table their questions read goes; the devices still shown are closed and
 // freed here rather than left behind.
 CVantorDlg::~CVantorDlg() {
-    m_serialSearch.StopSearch();
-    m_usbSearch.StopSearch();
+    StopWorkers();
     DestroyDevices();
     if (g_pMainDlg == this) g_pMainDlg = nullptr;
 }
@@ -457,10 +456,21 @@ void CVantorDlg::OnTimer(UINT_PTR id) {
 }
 
 // The serial worker is waited for before the USB worker is stopped.
-void CVantorDlg::OnClose() {
+void CVantorDlg::StopWorkers() {
     m_serialSearch.StopSearch();
     m_usbSearch.StopSearch();
+}
+
+void CVantorDlg::OnClose() {
+    StopWorkers();
     CDialog::OnClose();
+}
+
+// However the window ends (a close, or its modal run ended by EndDialog), the
+// workers are gone before the window is: they post to it.
+void CVantorDlg::OnDestroy() {
+    StopWorkers();
+    CDialog::OnDestroy();
 }
 
 void CVantorDlg::OnPaint() {

@@ -68,6 +68,7 @@ protected:
     void OnSysCommand(UINT id, LPARAM lParam) override;
     void OnTimer(UINT_PTR id) override;
     void OnClose() override;
+    void OnDestroy() override;
     void OnPaint() override;
     HICON OnQueryDragIcon() override;
 
@@ -93,6 +94,7 @@ private:
     void SetGroupMenuTexts();
     void ShowMenuBelow(CMenu& menu, const CWnd& button);
     void DestroyDevices();
+    void StopWorkers();
 
     CButton m_btnGroup;
     CButton m_btnPresets;

@@ -96,6 +96,14 @@ private:
     std::thread m_thread;
 };
 
+// Well under a second, and under the flood's whole length where ThreadSanitizer
+// makes the window thread's work several times slower.
+#if defined(__SANITIZE_THREAD__)
+constexpr auto kLongestGap = std::chrono::seconds(3);
+#else
+constexpr auto kLongestGap = std::chrono::milliseconds(900);
+#endif
+
 // A card's budget in the venue test, for every device the table can hold, and
 // room for the flood's own records; a processor costing megabytes would show.
 constexpr long kMemoryBoundKb = CDeviceS::MAX_DEVICES * 200L + 64 * 1024L;
@@ -118,7 +126,7 @@ TEST_F(VantorFloodTest, TenThousandDatagramsASecondFillTheTableWithRealAnswersWh
         ASSERT_TRUE(PumpUntil([&] { return dlg.Devices().GetSize() == CDeviceS::MAX_DEVICES; },
                               std::chrono::minutes(3)));
         ASSERT_TRUE(PumpUntil([&] { return dlg.PendingFoundCount() == 0; }));
-        EXPECT_LT(watch.LongestGap(), std::chrono::milliseconds(900));
+        EXPECT_LT(watch.LongestGap(), kLongestGap);
 
         for (int i = 0; i < dlg.Devices().GetSize(); ++i) {
             const DeviceInfoBlock info = ReadInfoBlock(*dlg.Devices().GetAt(i)->GetData());

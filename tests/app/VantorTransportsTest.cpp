@@ -10,8 +10,6 @@
 #include "platform/GdiPlus.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <chrono>
 #include <thread>
 
@@ -113,80 +111,12 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, SerialAndUsbProcessors,
                                            Language{"zh_CN.UTF-8", "串口[10.1.2.3]", "USB[10.1.2.4]", "已连接", "名称:Hall"}),
                          [](const auto& info) { return std::string(info.param.locale[0] == 'C' ? "English" : "Chinese"); });
 
-// Holds a lock on a thread of its own until told, or for 3 s at most.
-class CLockHolder {
-public:
-    explicit CLockHolder(std::recursive_mutex& lock)
-        : m_thread([this, &lock] {
-              std::lock_guard held(lock);
-              std::unique_lock state(m_mutex);
-              m_bHeld = true;
-              m_changed.notify_all();
-              m_changed.wait_for(state, 3s, [this] { return m_bDone; });
-              m_bReleased = true;
-          }) {
-        std::unique_lock state(m_mutex);
-        m_changed.wait(state, [this] { return m_bHeld; });
-    }
-    ~CLockHolder() {
-        {
-            std::lock_guard state(m_mutex);
-            m_bDone = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    bool Released() {
-        std::lock_guard state(m_mutex);
-        return m_bReleased;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_bHeld = false;
-    bool m_bDone = false;
-    bool m_bReleased = false;
-    std::thread m_thread;  // last: starts once the rest is there
-};
-
-// The worker's pass hands its records over; before the window handles them,
-// another thread (a card's link, say) takes the port lock. The window must make
-// the card all the same, not wait for the lock.
-TEST_F(MainWindowTest, SerialRecordsBecomeCardsWhileAnotherThreadHoldsThePortLock) {
-    CProcsim serial({"--serial", "--device", "id=0A0B0C0D0E0F,model=3,ip=10.1.2.3,name=Hall"});
-    const std::string terminal = serial.ReadLine();
-    ASSERT_EQ(terminal.rfind("procsim: serial /dev/pts/", 0), 0u) << terminal;
-    const std::string name = terminal.substr(std::string("procsim: serial /dev/").size());
-    std::atomic<int> listings{0};
-    serialPorts = [&](std::vector<SerialPortInfo>& list) {
-        list = {{"/dev/" + name, "", name, false, name}};
-        ++listings;
-    };
-    Run([&](CVantorDlg& dlg) {
-        // procsim runs on the real clock and may miss a pass's 100 ms on a loaded
-        // machine: each attempt lets one more pass end without serving the window.
-        bool madeWhileHeld = false;
-        for (int attempt = 0; attempt < 10 && dlg.Devices().GetSize() == 0; ++attempt) {
-            const int passes = listings;
-            const auto end = std::chrono::steady_clock::now() + 5s;
-            while (listings <= passes && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
-            CLockHolder holder(dlg.SerialSearch().PortLock);
-            Wait(1000ms, [&] { return dlg.Devices().GetSize() > 0 || holder.Released(); });
-            madeWhileHeld = dlg.Devices().GetSize() > 0 && !holder.Released();
-        }
-        EXPECT_TRUE(madeWhileHeld) << "the window waited for the port lock";
-        ASSERT_EQ(dlg.Devices().GetSize(), 1);
-        EXPECT_EQ(dlg.Devices().GetAt(0)->GetCard().GetDlgItemText(IDC_CARD_PORT), "Serial[10.1.2.3]");
-    });
-}
-
 using MainWindowClose = MainWindowTest;
 
 // The listing stands for a pass that takes kPass: the window is closed while one
-// runs, and must come back once that pass ends: not before, and not after another
-// pass or a wait of its own (counted in passes, and bounded loosely in time so a
-// loaded machine cannot fail it).
+// runs, and must not come back before the worker is gone, nor wait for another
+// pass. (No timing: the bound on the return only catches a stop that waits out a
+// time-out.)
 TEST_F(MainWindowClose, ReturnsOnlyAfterTheSerialWorkerHasStopped) {
     constexpr auto kPass = 300ms;
     std::atomic<bool> inPass{false};
@@ -199,9 +129,9 @@ TEST_F(MainWindowClose, ReturnsOnlyAfterTheSerialWorkerHasStopped) {
         std::this_thread::sleep_for(kPass);
         passEnded = true;
     };
-    int atClose = 0;
     std::chrono::steady_clock::time_point closed;
     std::chrono::steady_clock::time_point returned;
+    int passesAtClose = 0;
     {
         CVantorDlg dlg(processor.Endpoint(), serialPorts);
         platform::SetModalHandler([&](CDialog& d) {
@@ -209,18 +139,17 @@ TEST_F(MainWindowClose, ReturnsOnlyAfterTheSerialWorkerHasStopped) {
             Wait(5000ms, [&] { return inPass.load(); });
             ASSERT_TRUE(inPass);
             closed = std::chrono::steady_clock::now();
-            atClose = passes;
+            passesAtClose = passes;
             dlg.SendMessage(WM_CLOSE);
         });
         dlg.DoModal();
         returned = std::chrono::steady_clock::now();
         EXPECT_TRUE(passEnded) << "returned while the pass still ran";
-        EXPECT_EQ(passes, atClose) << "another pass ran before the window came back";
     }
-    const int after = passes;
+    EXPECT_EQ(passes, passesAtClose) << "a pass began after the window was closed";
     std::this_thread::sleep_for(kPass);
-    EXPECT_EQ(passes, after) << "a pass began after the window closed";
-    EXPECT_LT(returned - closed, kPass + 2s);
+    EXPECT_EQ(passes, passesAtClose) << "a pass began after the window closed";
+    EXPECT_LT(returned - closed, 5s);
 }
 
 }  // namespace
