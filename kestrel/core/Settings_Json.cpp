@@ -77,7 +77,9 @@ SettingsJson SettingsToJson(const ProcessorSettings& settings) {
 
 bool CheckFileFormat(const SettingsJson& file, const char* format, int version, const std::string& what,
                      std::string& error) {
-    if (!file.is_object() || file.value("format", "") != format) {
+    // Every key is read as JSON and checked for its kind: a file may hold anything.
+    const SettingsJson tag = file.is_object() ? file.value("format", SettingsJson()) : SettingsJson();
+    if (!tag.is_string() || tag.get<std::string>() != format) {
         error = "not a " + what;
         return false;
     }
