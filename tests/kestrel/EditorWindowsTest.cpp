@@ -454,8 +454,8 @@ TEST_F(PresetTest, AnotherModelsPresetIsAskedFirstThenLoadsTheChannelsBothHave) 
 
     m_answer = IDYES;
     InPresets(editor, [&](CDialog& dialog) { Load(dialog, 0); });
-    EXPECT_EQ(Channels(*editor.Data()).Inputs[1].Core.Gain, -45);
-    EXPECT_EQ(Channels(*editor.Data()).Outputs[6].Core.Gain, 0);  // no seventh output on a 2X4
+    EXPECT_EQ(static_cast<int>(Channels(*editor.Data()).Inputs[1].Core.Gain), -45);
+    EXPECT_EQ(static_cast<int>(Channels(*editor.Data()).Outputs[6].Core.Gain), 0);  // no seventh output on a 2X4
     EXPECT_EQ(Input(1)->GetDlgItemText(IDC_STRIP_GAIN), "-4.5");
 }
 
