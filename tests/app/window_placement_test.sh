@@ -50,8 +50,9 @@ check() {
     window=$(timeout 30 xdotool search --sync --onlyvisible --class "$name" 2>/dev/null | head -1)
     verdict="no window"
     # The window manager frames the window and the program may move it once more:
-    # the frame is looked at until it is on the screen, for at most ten seconds.
-    for _ in $(seq 100); do
+    # the frame is looked at until it is on the screen, for at most thirty seconds
+    # (a sanitizer build on a loaded machine is slow to start and to move).
+    for _ in $(seq 300); do
         [ -n "$window" ] || break
         extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
         info=$(xwininfo -id "$window" 2>/dev/null)
