@@ -1,6 +1,7 @@
 // Imports by content: filter text (both forms) onto a channel's EQ, and FIR taps
 // from text, WAV and raw floats.
 #include "Fir_Data.h"
+#include "Settings_Helpers.h"
 #include "Peq_Text.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <cstring>
 
 namespace {
-
-const MachineModel& Model(unsigned code) { return *FindMachineModel(code); }
 
 std::string Get(const ProcessorSettings& settings, const std::string& path) {
     return ValueText(*FindSetting(path), settings.Image);

@@ -1,5 +1,6 @@
 // Settings files: the JSON form of a processor's settings.
 #include "Settings_Json.h"
+#include "Settings_Helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const MachineModel& Model(unsigned code) { return *FindMachineModel(code); }
-
-void Set(ProcessorSettings& settings, const char* path, const char* text) {
-    const Setting& s = *FindSetting(path);
-    std::string error;
-    ASSERT_TRUE(ValueFromText(s, text, settings.Space(s.Row->Space), error)) << error;
-}
 
 ProcessorSettings Edited() {
     ProcessorSettings settings = DefaultSettings(Model(19));

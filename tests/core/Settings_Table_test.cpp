@@ -1,5 +1,6 @@
 // The settings table against the image it describes, and values by path.
 #include "Settings_Chain.h"
+#include "Settings_Helpers.h"
 #include "Settings_Values.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 #include <cstddef>
 
 namespace {
-
-const MachineModel& Model(unsigned code) { return *FindMachineModel(code); }
 
 TEST(SettingsTable, CoversEveryByteOfTheImageOnceAndFitsTheInfoBlock) {
     std::size_t next = 0;

@@ -1,5 +1,6 @@
 // The files users keep by name: presets, PEQ sets and FIR data sets.
 #include "Fir_Data.h"
+#include "Settings_Helpers.h"
 #include "Peq_Set.h"
 #include "Preset_Json.h"
 
@@ -12,14 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const MachineModel& Model(unsigned code) { return *FindMachineModel(code); }
-
-void Set(ProcessorSettings& settings, const std::string& path, const char* text) {
-    const Setting& s = *FindSetting(path);
-    std::string error;
-    ASSERT_TRUE(ValueFromText(s, text, settings.Space(s.Row->Space), error)) << error;
-}
 
 std::string Get(const ProcessorSettings& settings, const std::string& path) {
     const Setting& s = *FindSetting(path);
