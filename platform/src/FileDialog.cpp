@@ -91,7 +91,10 @@ bool Choose(const std::string& name) {
     QFileDialog* dialog = ShownDialog();
     auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
     if (!edit) return false;
-    edit->setText(Q(name));
+    // A path elsewhere: the person goes to its folder first, then names the file.
+    const QFileInfo typed(Q(name));
+    if (typed.isAbsolute()) dialog->setDirectory(typed.absolutePath());
+    edit->setText(typed.isAbsolute() ? typed.fileName() : Q(name));
     static_cast<QDialog*>(dialog)->accept();  // its Open or Save button
     return true;
 }
