@@ -66,6 +66,10 @@ CFir_Design_Dlg::CFir_Design_Dlg(const FirParamRecord& record, CWnd* parent) : m
                 parent);
 }
 
+const char* CFir_Design_Dlg::WindowLabel(int window) {
+    return window >= WindowRect && window <= WindowSine ? kWindows[window - WindowRect] : "";
+}
+
 BOOL CFir_Design_Dlg::OnInitDialog() {
     CWindow_Dlg::OnInitDialog();
     for (const auto& type : kTypes) List(IDC_FIR_TYPE)->AddString(Tr(type[0], type[1]));

@@ -19,6 +19,8 @@ public:
     static constexpr UINT IDC_FIR_ATTENUATION = 105;
 
     CFir_Design_Dlg(const FirParamRecord& record, CWnd* parent);
+    // The designer's label of a window type ("2: Kaiser"); empty outside 1 to 11.
+    static const char* WindowLabel(int window);
     const FirParamRecord& Record() const { return m_record; }
 
 protected:

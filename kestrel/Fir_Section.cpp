@@ -65,7 +65,8 @@ std::string Design_Text(const FirParamRecord& r, int output) {
     std::string text = std::to_string(r.Order) + " taps, " + kTypesEnglish[type];
     if (r.Type == 1 || r.Type == 2) text += " " + std::to_string(r.LowFreq) + " Hz";
     if (r.Type == 3) text += " " + std::to_string(r.LowFreq) + "-" + std::to_string(r.HighFreq) + " Hz";
-    return text + ", window " + std::to_string(r.Window) + ", attenuation " + std::to_string(r.Attenuation) + " dB";
+    return text + ", window " + CFir_Design_Dlg::WindowLabel(r.Window) + ", attenuation " +
+           std::to_string(r.Attenuation) + " dB";
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -52,6 +54,12 @@ CFileDialog::CFileDialog(Mode mode, std::string title, std::string folder, std::
       m_pOwner(owner) {}
 
 std::optional<std::string> CFileDialog::DoModal() {
+    // The toolkit's own words in the dialog (its labels and buttons) in the program's
+    // language, for as long as the dialog shows.
+    QTranslator words;
+    if (Chinese() && words.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&words);
+    }
     QFileDialog dialog(OwnerWidget(m_pOwner), Q(m_strTitle), Q(m_strFolder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

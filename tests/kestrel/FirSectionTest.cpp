@@ -232,7 +232,7 @@ TEST_F(FirSectionTest, ADesignIsOneEditOfTheTapsAndTheRecord) {
     ASSERT_EQ(taps.size(), 384u);
     for (std::size_t i = 0; i < taps.size(); ++i) EXPECT_FLOAT_EQ(taps[i], expected[i]) << i;
     EXPECT_EQ(State(), "Designed: 384 taps");
-    EXPECT_EQ(Detail(), "384 taps, low-pass 120 Hz, window 2, attenuation 60 dB");
+    EXPECT_EQ(Detail(), "384 taps, low-pass 120 Hz, window 2: Kaiser, attenuation 60 dB");
 
     // Clear is one more Edit, back to no filter.
     Press(Section(), CFir_Section::IDC_FIR_CLEAR);
