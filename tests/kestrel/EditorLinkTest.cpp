@@ -275,16 +275,17 @@ TEST_F(LinkTest, FirDesignReachesTheProcessorAsItsTapBytes) {
     editor.UpData_Machine_Type();
     Link(editor, "127.0.0.1");
     Press(Strip(8), IDC_STRIP_OPEN);  // output 1
-    auto* window = static_cast<CChannel_Wnd*>(Panel()->GetDlgItem(static_cast<int>(IDC_CHANNEL_WND_FIRST) + 8));
+    CWnd* window = Panel()->GetDlgItem(static_cast<int>(IDC_CHANNEL_WND_FIRST) + 8);
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->FirSection(), nullptr);
+    CWnd* section = window->GetDlgItem(static_cast<int>(CChannel_Wnd::IDC_CW_FIR));
+    ASSERT_NE(section, nullptr);
     WithNextDialog([](CDialog& dialog) {
         CWnd* type = dialog.GetDlgItem(CFir_Design_Dlg::IDC_FIR_TYPE);
         platform::input::Focus(type);
         for (int k = 0; k < 3; ++k) platform::input::Key(type, VK_UP);  // low-pass
         Press(&dialog, IDOK);
     });
-    Press(window->FirSection(), CFir_Section::IDC_FIR_DESIGN);
+    Press(section, CFir_Section::IDC_FIR_DESIGN);
     ASSERT_TRUE(AwaitInStep());
     const Setting& taps = *FindSetting("out1.fir.taps");
     const std::vector<std::uint8_t> here(editor.Data()->ChannelParams + taps.Offset,
