@@ -39,7 +39,7 @@ public:
     explicit ShapePainter(DcState& dc) : TargetPainter(dc) {
         if (!IsActive()) return;
         if (dc.attr.rop2 == R2_NOP) {
-            Painter().end();
+            Finish();
             return;
         }
         Painter().translate(DeviceOffset(dc));

@@ -21,6 +21,10 @@ enum class WindowKind { Generic, Dialog, Static, Button, Edit, ComboBox, IpAddre
 
 class WndWidget;
 
+namespace platform::detail {
+class ImagePainter;
+}
+
 struct NativeWindow {
     CWnd* wnd = nullptr;                  // the object messages go to
     std::unique_ptr<CWnd> defaultObject;  // the layer's own object for a template control
@@ -36,6 +40,7 @@ struct NativeWindow {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     QImage surface;
+    std::weak_ptr<platform::detail::ImagePainter> surfacePainter;  // open while DCs draw on it
     bool invalid = true;
     bool eraseNeeded = true;
     bool trackLeave = false;
@@ -78,6 +83,8 @@ void PopCurrentMessage();
 // window whose painting is all Qt's (an edit, a list) never has one.
 QImage& Surface(HWND hWnd);
 void ReleaseSurface(HWND hWnd);
+// Ends the painter the window's DCs share, before the backing image is replaced or freed.
+void EndSurfacePainter(HWND hWnd);
 void SurfaceDrawn(HWND hWnd);
 bool BeginPaintState(HWND hWnd);
 COLORREF BackgroundColor(HWND hWnd);

@@ -1,7 +1,7 @@
 // Native windows: creation, the handle registry, destruction, backing images.
 #include "Native.h"
 
-#include "DcInternal.h"
+#include "GdiState.h"
 #include "Timers.h"
 #include "WndWidget.h"
 #include "platform/Gdi.h"
@@ -147,7 +147,10 @@ void DestroyNative(HWND h) {
     }
     h->widget->hide();
     delete h->widget;
-    for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        EndSurfacePainter(*it);  // a DC that outlives its window draws nothing more
+        delete *it;
+    }
 }
 
 bool IsValid(HWND h) {
@@ -169,9 +172,14 @@ QImage& Surface(HWND h) {
 // What was drawn is gone with the image: the window paints itself anew, erased,
 // when it shows again.
 void ReleaseSurface(HWND h) {
+    EndSurfacePainter(h);
     h->surface = QImage();
     h->invalid = true;
     h->eraseNeeded = true;
+}
+
+void EndSurfacePainter(HWND h) {
+    if (const auto painter = h->surfacePainter.lock()) painter->End();
 }
 
 void SurfaceDrawn(HWND h) {

@@ -65,6 +65,7 @@ void WndWidget::resizeEvent(QResizeEvent*) {
     if (!m_hWnd) return;
     QImage& surface = m_hWnd->surface;
     if (!surface.isNull() && surface.size() != size()) {
+        platform::detail::EndSurfacePainter(m_hWnd);
         QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         const COLORREF bg = platform::detail::BackgroundColor(m_hWnd);
         grown.fill(QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
