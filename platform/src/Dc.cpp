@@ -1,5 +1,8 @@
 // Device contexts: creation, selected objects, attributes, coordinates and clipping.
 #include "GdiState.h"
+#include "WndWidget.h"
+
+#include <QGuiApplication>
 
 #include <utility>
 
@@ -70,8 +73,31 @@ QRect DeviceRect(const DcState& dc, const CRect& logical) {
 QRect DeviceClipBounds(const DcState& dc) {
     const QImage* image = TargetImage(dc);
     if (!image) return {};
-    return dc.attr.clip ? image->rect() & *dc.attr.clip : image->rect();
+    const QRect all(QPoint(), LogicalSize(*image));
+    return dc.attr.clip ? all & *dc.attr.clip : all;
 }
+
+QSize LogicalSize(const QImage& image) { return image.deviceIndependentSize().toSize(); }
+
+QRect ImagePixels(const QImage& image, const QRect& logical) {
+    const qreal ratio = image.devicePixelRatio();
+    if (ratio == 1) return logical;
+    const auto scaled = [ratio](int v) { return qRound(v * ratio); };
+    return QRect(QPoint(scaled(logical.left()), scaled(logical.top())),
+                 QPoint(scaled(logical.right() + 1) - 1, scaled(logical.bottom() + 1) - 1));
+}
+
+QImage NewImage(QSize logical, qreal ratio, QColor fill) {
+    QImage image(logical * ratio, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(fill);
+    return image;
+}
+
+qreal DcRatio(const DcState& dc) { return dc.window ? dc.window->widget->devicePixelRatio() : dc.ratio; }
+
+qreal ScreenRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 void ReportSurfaceDrawn(DcState& dc) {
     if (dc.window && dc.drawn) SurfaceDrawn(dc.window);
@@ -137,9 +163,13 @@ using namespace platform::detail;
 
 CDC::~CDC() { DeleteDC(); }
 
-BOOL CDC::CreateCompatibleDC(CDC*) {
+// Bitmaps made compatible with the new DC take the pixel ratio of the DC it is made
+// for (the screen's without one).
+BOOL CDC::CreateCompatibleDC(CDC* other) {
+    const qreal ratio = other && other->m_hDC ? DcRatio(*other->m_hDC) : ScreenRatio();
     DeleteDC();
     DcState* dc = NewState(*this);
+    dc->ratio = ratio;
     dc->defaultBitmap = std::make_unique<CBitmap>();
     dc->defaultBitmap->CreateBitmap(1, 1, 1, 1, nullptr);
     dc->attr.bitmap = GdiAccess::Get<BitmapObject>(dc->defaultBitmap.get());

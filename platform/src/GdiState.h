@@ -89,6 +89,7 @@ struct DcAttributes {
 struct DcState {
     CDC* owner = nullptr;
     HWND window = nullptr;                   // window DCs draw into the window's surface
+    qreal ratio = 1;                         // memory DCs: the device pixel ratio of their bitmaps
     bool drawn = false;                      // the window surface changed since it was last reported
     std::unique_ptr<CBitmap> defaultBitmap;  // memory DCs: the 1 x 1 bitmap they start with
     DcAttributes attr;
@@ -130,6 +131,9 @@ QPoint DeviceOffset(const DcState& dc);  // logical + offset = device
 QRect DeviceRect(const DcState& dc, const CRect& logical);
 // The drawable device area: the target's bounds within the clip.
 QRect DeviceClipBounds(const DcState& dc);
+// The device pixel ratio that bitmaps compatible with the DC take.
+qreal DcRatio(const DcState& dc);
+qreal ScreenRatio();  // the primary screen's
 void ReportSurfaceDrawn(DcState& dc);
 
 // ---- Colours ----

@@ -159,13 +159,19 @@ bool IsValid(HWND h) {
     return g_registry.count(h) != 0;
 }
 
+QImage BlankSurface(HWND h, QSize logical) {
+    const COLORREF bg = BackgroundColor(h);
+    return NewImage(logical.expandedTo(QSize(1, 1)), h->widget->devicePixelRatio(),
+                    QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
+}
+
 // Made on first use, as large as the window is now, in the window's background colour.
+// A window moved to a screen of another pixel ratio starts anew at that ratio.
 QImage& Surface(HWND h) {
-    if (h->surface.isNull()) {
-        h->surface = QImage(h->widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        const COLORREF bg = BackgroundColor(h);
-        h->surface.fill(QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
+    if (!h->surface.isNull() && h->surface.devicePixelRatio() != h->widget->devicePixelRatio()) {
+        ReleaseSurface(h);
     }
+    if (h->surface.isNull()) h->surface = BlankSurface(h, h->widget->size());
     return h->surface;
 }
 
