@@ -188,6 +188,11 @@ COLORREF ShownPixel(CWnd* wnd, int x, int y) {
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
+bool SaveShown(CWnd* wnd, const std::string& path) {
+    ProcessPendingEvents();
+    return wnd->m_hWnd->widget->grab().save(QString::fromStdString(path), "PNG");
+}
+
 bool SaveSurface(CWnd* wnd, const std::string& path) {
     ProcessPendingEvents();
     HWND h = wnd->m_hWnd;
