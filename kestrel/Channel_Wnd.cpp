@@ -17,7 +17,7 @@ namespace {
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr int kGap = 6;
 constexpr int kRight = CChannel_Wnd::kWidth - 8;
-constexpr int kSideLeft = 776;
+constexpr int kSideLeft = CChannel_Wnd::kWidth - 344;
 constexpr int kEqTop = 298;
 constexpr int kEqBottom = 464;
 constexpr int kDynamicsTop = 470;
@@ -53,7 +53,7 @@ std::string Band(const char* prefix, int band, const char* field) {
     return prefix + std::to_string(band) + "." + field;
 }
 
-constexpr int kDynamicsWidth = 296;
+constexpr int kDynamicsWidth = 386;
 constexpr int kFeedbackWidth = 160;
 constexpr CChannel_Wnd::Field_Text kGateFields[] = {{"gate.threshold", "阈值", "Threshold", "dB"},
                                                     {"gate.attack", "启动", "Attack", "ms"},
@@ -148,8 +148,9 @@ CRect CChannel_Wnd::Section(const CRect& box, int module) {
     return CRect(box.left + 10, box.top + kSectionTop, box.right - 10, box.bottom - 6);
 }
 
-// Row of a section: a label, the parameter's number box and its unit.
-void CChannel_Wnd::Field(const CRect& inside, int row, const Field_Text& field) {
+// Row of a section: a label, the parameter's number box, its unit and its slider.
+void CChannel_Wnd::Field(const CRect& inside, int row, const Field_Text& field,
+                         std::optional<CParam_Slider::Length> slider) {
     const int top = inside.top + row * kRowPitch;
     Label(Tr(field.chinese, field.english), CRect(inside.left, top + 3, inside.left + kLabelWidth, top + kRowHeight));
     const int edit = inside.left + kLabelWidth + 4;
@@ -157,6 +158,11 @@ void CChannel_Wnd::Field(const CRect& inside, int row, const Field_Text& field) 
         ->SetFont(&m_font, FALSE);
     const int unitLeft = edit + kEditWidth + 4;
     if (*field.unit) Label(field.unit, CRect(unitLeft, top + 3, unitLeft + kUnitWidth, top + kRowHeight));
+    if (slider) AddSlider(CPoint(unitLeft + kUnitWidth + 4, top + (kRowHeight - CParam_Slider::kHeight) / 2), *slider);
+}
+
+void CChannel_Wnd::AddSlider(CPoint topLeft, CParam_Slider::Length length) {
+    m_params.AddSlider(this, topLeft, length, m_nNextSliderId++);
 }
 
 void CChannel_Wnd::Flag(const CRect& rect, const std::string& key, const char* chinese, const char* english) {
@@ -168,12 +174,12 @@ void CChannel_Wnd::BuildCommon() {
     m_graph.CreateGraph(this, CRect(8, 8, kSideLeft - 8, kEqTop - 6), IDC_CW_GRAPH, this);
     const bool output = m_direction == DirectionOutput;
     CRect inside = Section(CRect(kSideLeft, 2, kRight, 96), output ? kOutModule : kInModule);
-    Field(inside, 0, {"gain", "增益", "Gain", "dB"});
+    Field(inside, 0, {"gain", "增益", "Gain", "dB"}, CParam_Slider::Length::Wide);
     const int flags = inside.top + kRowPitch;
     Flag(CRect(inside.left, flags, inside.left + 100, flags + kRowHeight), "mute", "静音", "Mute");
     Flag(CRect(inside.left + 110, flags, inside.left + 210, flags + kRowHeight), "phase", "反相", "Invert");
     inside = Section(CRect(kSideLeft, 100, kRight, 180), output ? kOutDelayModule : kInDelayModule);
-    Field(inside, 0, {"delay", "延时", "Delay", "ms"});
+    Field(inside, 0, {"delay", "延时", "Delay", "ms"}, CParam_Slider::Length::Wide);
     const int distance = inside.top + kRowPitch;
     m_distance.Create("", kChild | SS_LEFT, CRect(inside.left, distance, inside.right, distance + 18), this,
                       IDC_CW_DISTANCE);
@@ -243,16 +249,18 @@ void CChannel_Wnd::CrossoverColumns(const CRect& area) {
         const int freqTop = typeTop + kTableRowPitch;
         m_params.Add(this, Param(key + ".freq"), CRect(left, freqTop, right, freqTop + kTableCellHeight), m_nNextId++)
             ->SetFont(&m_font, FALSE);
+        AddSlider(CPoint(left, freqTop + kTableRowPitch + 2), CParam_Slider::Length::Narrow);
         const int bypassTop = typeTop + 4 * kTableRowPitch;
         Flag(CRect(left + 30, bypassTop, right, bypassTop + kTableCellHeight), key + ".bypass", "", "");
     }
 }
 
-// A module's section: its fields down the left and its bypass below them.
+// A module's section: its fields down the left, with sliders when the section has
+// room for them, and its bypass below them.
 CRect CChannel_Wnd::ModuleSection(const CRect& box, int module, std::span<const Field_Text> fields,
-                                  const std::string& bypass) {
+                                  const std::string& bypass, std::optional<CParam_Slider::Length> sliders) {
     const CRect inside = Section(box, module);
-    for (std::size_t row = 0; row < fields.size(); ++row) Field(inside, static_cast<int>(row), fields[row]);
+    for (std::size_t row = 0; row < fields.size(); ++row) Field(inside, static_cast<int>(row), fields[row], sliders);
     const int top = inside.top + static_cast<int>(fields.size()) * kRowPitch;
     Flag(CRect(inside.left, top, inside.left + 120, top + kRowHeight), bypass, "旁通", "Bypass");
     return inside;
@@ -262,7 +270,8 @@ CRect CChannel_Wnd::ModuleSection(const CRect& box, int module, std::span<const 
 void CChannel_Wnd::DynamicsSection(const CRect& box, int module, std::span<const Field_Text> fields,
                                    CDynamics_Curve& curve, UINT id, CDynamics_Curve::Kind kind) {
     const std::string key = fields.front().key;
-    const CRect inside = ModuleSection(box, module, fields, key.substr(0, key.find('.')) + ".bypass");
+    const CRect inside =
+        ModuleSection(box, module, fields, key.substr(0, key.find('.')) + ".bypass", CParam_Slider::Length::Narrow);
     curve.CreateCurve(this, CRect(inside.right - kCurveSize, inside.top, inside.right, inside.top + kCurveSize), id,
                       kind);
 }
@@ -275,7 +284,7 @@ void CChannel_Wnd::BuildInput() {
                     CDynamics_Curve::Kind::Compressor);
     box.OffsetRect(kDynamicsWidth + kGap, 0);
     box.right = box.left + kFeedbackWidth;
-    ModuleSection(box, kFeedbackModule, kFeedbackFields, "fbx.bypass");
+    ModuleSection(box, kFeedbackModule, kFeedbackFields, "fbx.bypass", std::nullopt);
     DynamicEqTable(Section(CRect(box.right + kGap, kDynamicsTop, kRight, kDynamicsBottom), kDynamicEqModule));
 }
 
@@ -297,10 +306,9 @@ void CChannel_Wnd::BuildOutput() {
 
 // The crosspoints through which this output takes each input: on, and its level.
 void CChannel_Wnd::MatrixColumn(const CRect& inside) {
-    const int half = inside.Width() / 2;
     for (int c = 0; c < m_settings.Model().Inputs; ++c) {
-        const int left = inside.left + (c / 4) * half;
-        const int top = inside.top + (c % 4) * kRowPitch;
+        const int left = inside.left;
+        const int top = inside.top + c * kRowPitch;
         const std::string key = "mix.in" + std::to_string(c + 1);
         m_params.Add(this, Param(key + ".on"), CRect(left, top, left + 84, top + kRowHeight), m_nNextId++,
                      ShownChannelName(m_data, DirectionInput, c))
@@ -308,7 +316,10 @@ void CChannel_Wnd::MatrixColumn(const CRect& inside) {
         m_params.Add(this, Param(key + ".gain"), CRect(left + 88, top, left + 88 + kEditWidth, top + kRowHeight),
                      m_nNextId++)
             ->SetFont(&m_font, FALSE);
-        Label("dB", CRect(left + 92 + kEditWidth, top + 3, left + 92 + kEditWidth + kUnitWidth, top + kRowHeight));
+        const int unitLeft = left + 92 + kEditWidth;
+        Label("dB", CRect(unitLeft, top + 3, unitLeft + kUnitWidth, top + kRowHeight));
+        AddSlider(CPoint(unitLeft + kUnitWidth + 4, top + (kRowHeight - CParam_Slider::kHeight) / 2),
+                  CParam_Slider::Length::Wide);
     }
 }
 
@@ -375,10 +386,28 @@ void CChannel_Wnd::Apply(const Setting& setting, std::int64_t raw) {
     }
 }
 
+// A drag's values (a band's handle, a slider): Live while it goes on, shown and
+// sent without an undo step; done makes the one Edit of the drag.
+void CChannel_Wnd::Drag(std::span<const Drag_Value> values, bool done) {
+    m_settings.Change(done ? ChangeKind::Edit : ChangeKind::Live, [&](ProcessorSettings& s) {
+        for (const Drag_Value& v : values) WriteRaw(*v.Param, s.Image, v.Raw);
+        return true;
+    });
+}
+
 LRESULT CChannel_Wnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_NUMEDIT_CHANGED) return CWnd::WindowProc(message, wParam, lParam);
-    if (auto edit = m_params.Edited(static_cast<UINT>(lParam), WM_NUMEDIT_CHANGED)) Apply(*edit->Param, edit->Raw);
-    return 0;
+    if (message == WM_NUMEDIT_CHANGED) {
+        if (auto edit = m_params.Edited(static_cast<UINT>(lParam), WM_NUMEDIT_CHANGED)) Apply(*edit->Param, edit->Raw);
+        return 0;
+    }
+    if (message == WM_SLIDER_MOVING || message == WM_SLIDER_MOVED) {
+        if (auto edit = m_params.Slid(static_cast<UINT>(wParam))) {
+            const Drag_Value value{edit->Param, edit->Raw};
+            Drag(std::span(&value, 1), message == WM_SLIDER_MOVED);
+        }
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 BOOL CChannel_Wnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -399,18 +428,13 @@ BOOL CChannel_Wnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CWnd::OnCommand(wParam, lParam);
 }
 
-// While the handle moves the change is Live (shown and sent, no undo step); the
-// release makes the one Edit of the drag.
 void CChannel_Wnd::OnBandDrag(int band, double freq, double gainDb, bool done) {
     const Setting& f = Param(Band("peq", band + 1, "freq"));
     const Setting& g = Param(Band("peq", band + 1, "gain"));
-    const std::int64_t freqRaw = std::clamp<std::int64_t>(std::llround(freq), f.Row->Min, f.Row->Max);
-    const std::int64_t gainRaw = std::clamp<std::int64_t>(std::llround(gainDb * 10), g.Row->Min, g.Row->Max);
-    m_settings.Change(done ? ChangeKind::Edit : ChangeKind::Live, [&](ProcessorSettings& s) {
-        WriteRaw(f, s.Image, freqRaw);
-        WriteRaw(g, s.Image, gainRaw);
-        return true;
-    });
+    const Drag_Value values[] = {
+        {&f, std::clamp<std::int64_t>(std::llround(freq), f.Row->Min, f.Row->Max)},
+        {&g, std::clamp<std::int64_t>(std::llround(gainDb * 10), g.Row->Min, g.Row->Max)}};
+    Drag(values, done);
 }
 
 void CChannel_Wnd::OnBandWheel(int band, int notches) {

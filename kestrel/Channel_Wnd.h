@@ -20,13 +20,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 class CChannel_Wnd : public CWnd, private CResponse_Graph::Listener {
 public:
-    static constexpr int kWidth = 1120;
+    static constexpr int kWidth = 1330;
     static constexpr int kHeight = 724;
     static constexpr UINT IDC_CW_GRAPH = 100;
     static constexpr UINT IDC_CW_PHASE_VIEW = 101;
@@ -56,6 +57,8 @@ public:
     void Refresh();
     // The control that edits a parameter ("in1.peq3.freq"), or nullptr.
     CWnd* ParamControl(std::string_view path) const { return m_params.Control(path); }
+    // The slider beside that parameter's number box, or nullptr.
+    CParam_Slider* ParamSlider(std::string_view path) const { return m_params.Slider(path); }
     CResponse_Graph& Graph() { return m_graph; }
     // Keys the device's editor handles in all of its windows (undo and redo); true
     // when the hook took the key.
@@ -80,8 +83,10 @@ private:
     void BuildOutput();
     CRect Section(const CRect& box, int module);
     CStatic& Label(const std::string& text, const CRect& rect, DWORD align = SS_LEFT);
-    void Field(const CRect& inside, int row, const Field_Text& field);
-    CRect ModuleSection(const CRect& box, int module, std::span<const Field_Text> fields, const std::string& bypass);
+    void Field(const CRect& inside, int row, const Field_Text& field, std::optional<CParam_Slider::Length> slider);
+    void AddSlider(CPoint topLeft, CParam_Slider::Length length);
+    CRect ModuleSection(const CRect& box, int module, std::span<const Field_Text> fields, const std::string& bypass,
+                        std::optional<CParam_Slider::Length> sliders);
     void DynamicsSection(const CRect& box, int module, std::span<const Field_Text> fields, CDynamics_Curve& curve,
                          UINT id, CDynamics_Curve::Kind kind);
     void Flag(const CRect& rect, const std::string& key, const char* chinese, const char* english);
@@ -98,6 +103,11 @@ private:
     const Setting& Param(const std::string& key) const;
     double Number(const std::string& key) const;
     void Apply(const Setting& setting, std::int64_t raw);
+    struct Drag_Value {
+        const Setting* Param;
+        std::int64_t Raw;
+    };
+    void Drag(std::span<const Drag_Value> values, bool done);
     bool Concerns(const SettingsChange& change) const;
 
     void ShowGraph();
@@ -122,5 +132,6 @@ private:
     CStatic m_distance;
     std::vector<CWnd*> m_tabOrder;
     UINT m_nNextId = 1000;
+    UINT m_nNextSliderId = 3000;
     KeyHook m_keyHook;
 };

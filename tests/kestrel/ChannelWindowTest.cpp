@@ -7,12 +7,14 @@
 #include "NumEdit.h"
 #include "core/Settings_Values.h"
 #include "platform/App.h"
+#include "platform/Clock.h"
 #include "platform/Input.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,8 +292,11 @@ TEST_F(ChannelWindowTest, TabReachesEveryControl) {
             reached.push_back(focus);
             input::Key(focus, VK_TAB);
         }
-        const std::size_t controls = direction == DirectionInput ? 5 * 10 + 3 * 2 + 3 + 1 + 5 + 6 + 3 + 9 * 4 + 1
-                                                                 : 5 * 10 + 3 * 2 + 3 + 1 + 6 + 4 + 2 * 8 + 1 + 1;
+        // Sliders: gain, delay, the two crossover frequencies, and the dynamics' numbers;
+        // on an output each crosspoint's level as well.
+        const std::size_t sliders = direction == DirectionInput ? 4 + 4 + 5 : 4 + 5 + 3 + 8;
+        const std::size_t controls = sliders + (direction == DirectionInput ? 5 * 10 + 3 * 2 + 3 + 1 + 5 + 6 + 3 + 9 * 4 + 1
+                                                                            : 5 * 10 + 3 * 2 + 3 + 1 + 6 + 4 + 2 * 8 + 1 + 1);
         EXPECT_EQ(reached.size(), controls) << (direction == DirectionInput ? "input" : "output");
     }
 }
@@ -315,6 +320,114 @@ TEST_F(ChannelWindowTest, OutputShowsTheTotalResponseFromAChosenInput) {
     input::Click(window.ParamControl("out1.mix.in1.on"), CPoint(8, 10));
     EXPECT_EQ(Raw("out1.mix.in1.on"), 0);
     EXPECT_FALSE(Near(input::Pixel(&graph, x, y), RGB(255, 255, 255), 60));
+}
+
+// The knob's centre for a position: the skin's caps are 10 pixels wide, no margins.
+int KnobX(const CParam_Slider& slider) {
+    CRect client;
+    slider.GetClientRect(&client);
+    const int last = slider.PosOf(std::numeric_limits<std::int32_t>::max());
+    return static_cast<int>((client.Width() - 10) * static_cast<double>(slider.GetPos()) / last) + 5;
+}
+
+std::int64_t BoxValue(CChannel_Wnd& window, const std::string& path) {
+    return static_cast<CNumEdit*>(window.ParamControl(path))->GetValue();
+}
+
+class SliderTest : public ChannelWindowTest {
+protected:
+    void SetUp() override {
+        ChannelWindowTest::SetUp();
+        platform::ClockSetManual(true);
+    }
+    void TearDown() override {
+        platform::ClockSetManual(false);
+        ChannelWindowTest::TearDown();
+    }
+};
+
+TEST_F(SliderTest, DragIsLiveThenOneEditOfThatParameterAndTheNumberBoxFollows) {
+    struct Case {
+        ChannelDirection direction;
+        const char* path;
+        int dx;
+    };
+    const Case cases[] = {{DirectionInput, "in1.gain", -30},
+                          {DirectionInput, "in1.comp.threshold", -25},
+                          {DirectionInput, "in1.lpf.freq", -40},
+                          {DirectionOutput, "out1.mix.in2.gain", -50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_changes.clear();
+        CChannel_Wnd& window = Open(c.direction, 0);
+        CParam_Slider& slider = *window.ParamSlider(c.path);
+        const std::vector<std::uint8_t> before = Image(m_settings);
+        const CPoint start(KnobX(slider), CParam_Slider::kHeight / 2);
+        input::MouseDown(&slider, start);
+        for (int step = 1; step <= 3; ++step) {
+            input::MouseMove(&slider, start + CSize(c.dx * step / 3, 0), MK_LBUTTON);
+            platform::ClockAdvance(50);
+            platform::ProcessPendingEvents();
+            EXPECT_EQ(Count(ChangeKind::Live), step);
+            EXPECT_EQ(Count(ChangeKind::Edit), 0);
+            EXPECT_EQ(Raw(c.path), slider.RawOf(slider.GetPos()));
+        }
+        input::MouseUp(&slider, start + CSize(c.dx, 0));
+        platform::ProcessPendingEvents();
+        ASSERT_EQ(Count(ChangeKind::Edit), 1);
+        EXPECT_EQ(ChangedParams(before, Image(m_settings)), std::vector<std::string>{c.path});
+        // The one Edit carries the value from before the drag: one undo step.
+        const SettingsChange& edit = m_changes.back();
+        ASSERT_EQ(edit.Params.size(), 1u);
+        EXPECT_TRUE(std::equal(edit.Params[0].Before.begin(), edit.Params[0].Before.end(),
+                               before.begin() + edit.Params[0].Param->Offset));
+        EXPECT_EQ(BoxValue(window, c.path), Raw(c.path));
+    }
+}
+
+TEST_F(SliderTest, TypedValueAndKeysMoveTheKnob) {
+    CChannel_Wnd& window = Open(DirectionInput, 0);
+    CParam_Slider& slider = *window.ParamSlider("in1.gain");
+    TypeInto(window, "in1.gain", "-20");
+    EXPECT_EQ(Raw("in1.gain"), -200);
+    EXPECT_EQ(slider.GetPos(), slider.PosOf(-200));
+    // The cap stands where the value is, the groove lit left of it and dark right of it.
+    const int x = KnobX(slider);
+    EXPECT_TRUE(Near(input::Pixel(&slider, x - 3, 3), RGB(200, 204, 210), 10)) << std::hex << input::Pixel(&slider, x - 3, 3);
+    EXPECT_TRUE(Near(input::Pixel(&slider, x - 12, 9), RGB(0, 120, 215), 10));
+    EXPECT_TRUE(Near(input::Pixel(&slider, x + 12, 9), RGB(30, 34, 40), 10));
+
+    struct Key_Case {
+        UINT key;
+        std::int64_t raw;
+    };
+    const auto& row = *FindSetting("in1.gain")->Row;
+    const Key_Case keys[] = {{VK_RIGHT, -199}, {VK_UP, -198}, {VK_LEFT, -199}, {VK_DOWN, -200}, {VK_NEXT, -200 + (row.Max - row.Min) / 20},
+                             {VK_END, row.Max},  {VK_HOME, row.Min}};
+    input::Focus(&slider);
+    for (const Key_Case& k : keys) {
+        const int edits = Count(ChangeKind::Edit);
+        input::Key(&slider, k.key);
+        platform::ProcessPendingEvents();
+        EXPECT_EQ(Raw("in1.gain"), k.raw) << k.key;
+        EXPECT_EQ(Count(ChangeKind::Edit), edits + 1) << k.key;
+        EXPECT_EQ(BoxValue(window, "in1.gain"), k.raw);
+    }
+}
+
+TEST_F(SliderTest, FrequencySliderIsLogarithmicAndLevelSliderLinear) {
+    CChannel_Wnd& window = Open(DirectionInput, 0);
+    const CParam_Slider& freq = *window.ParamSlider("in1.hpf.freq");
+    ASSERT_TRUE(freq.IsLogarithmic());
+    // Each decade takes the same travel; the middle is the geometric middle.
+    const int decade = freq.PosOf(200) - freq.PosOf(20);
+    EXPECT_GT(decade, 0);
+    EXPECT_EQ(freq.PosOf(2000) - freq.PosOf(200), decade);
+    EXPECT_EQ(freq.PosOf(20000) - freq.PosOf(2000), decade);
+    EXPECT_NEAR(static_cast<double>(freq.RawOf((freq.PosOf(20) + freq.PosOf(20000)) / 2)), 632.0, 10.0);
+    const CParam_Slider& gain = *window.ParamSlider("in1.gain");
+    EXPECT_FALSE(gain.IsLogarithmic());
+    EXPECT_EQ(gain.PosOf(0) - gain.PosOf(-100), gain.PosOf(100) - gain.PosOf(0));
 }
 
 TEST_F(ChannelWindowTest, CaptionsFitInBothLanguages) {
