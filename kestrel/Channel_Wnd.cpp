@@ -358,7 +358,30 @@ void CChannel_Wnd::ShowGraph() {
                                               Crosspoint_Of(image, m_nChannel, input), WhiteColor};
     }
     m_graph.SetChain(Chain_Of(m_settings.Model(), image, m_direction, m_nChannel),
-                     ChannelColors[static_cast<std::size_t>(m_nChannel)], std::move(total));
+                     ChannelColors[static_cast<std::size_t>(m_nChannel)], std::move(total), DynamicBands(),
+                     FeedbackNote());
+}
+
+// An input's dynamic EQ bands, each at full action.
+std::vector<Peq_Band> CChannel_Wnd::DynamicBands() const {
+    std::vector<Peq_Band> bands;
+    if (m_direction == DirectionOutput) return bands;
+    for (int b = 1; b <= kDynamicEqBands; ++b) {
+        const auto number = [&](const char* field) { return Number(Band("deq", b, field)); };
+        bands.push_back({static_cast<Band_Type>(number("type")), number("freq"), number("gain"), number("q"),
+                         number("bypass") != 0});
+    }
+    return bands;
+}
+
+// The feedback suppressor's notches are found and placed by the processor as it
+// runs; the settings hold only how many it may use, and that is what the graph says.
+std::string CChannel_Wnd::FeedbackNote() const {
+    if (m_direction == DirectionOutput || Number("fbx.bypass") != 0) return {};
+    char text[128];
+    std::snprintf(text, sizeof text, Tr("反馈抑制：%d 个陷波器，频率由处理器设定", "FB.EX: %d notch filters, placed by the processor"),
+                  static_cast<int>(Number("fbx.filters")));
+    return text;
 }
 
 void CChannel_Wnd::ShowDynamics() {
@@ -428,9 +451,15 @@ BOOL CChannel_Wnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CWnd::OnCommand(wParam, lParam);
 }
 
+// A handle of the graph: the EQ's bands first, then the dynamic EQ's, whose gain
+// (the most it boosts or cuts) the handle's height sets.
+std::string CChannel_Wnd::HandleKey(int band, const char* field) const {
+    return band < kEqBands ? Band("peq", band + 1, field) : Band("deq", band - kEqBands + 1, field);
+}
+
 void CChannel_Wnd::OnBandDrag(int band, double freq, double gainDb, bool done) {
-    const Setting& f = Param(Band("peq", band + 1, "freq"));
-    const Setting& g = Param(Band("peq", band + 1, "gain"));
+    const Setting& f = Param(HandleKey(band, "freq"));
+    const Setting& g = Param(HandleKey(band, "gain"));
     const Drag_Value values[] = {
         {&f, std::clamp<std::int64_t>(std::llround(freq), f.Row->Min, f.Row->Max)},
         {&g, std::clamp<std::int64_t>(std::llround(gainDb * 10), g.Row->Min, g.Row->Max)}};
@@ -438,7 +467,7 @@ void CChannel_Wnd::OnBandDrag(int band, double freq, double gainDb, bool done) {
 }
 
 void CChannel_Wnd::OnBandWheel(int band, int notches) {
-    const Setting& q = Param(Band("peq", band + 1, "q"));
+    const Setting& q = Param(HandleKey(band, "q"));
     const std::int64_t now = m_settings.Raw(q.Path.c_str());
     std::int64_t next = std::llround(static_cast<double>(now) * std::pow(kQPerNotch, notches));
     if (next == now) next += notches > 0 ? 1 : -1;
@@ -446,7 +475,7 @@ void CChannel_Wnd::OnBandWheel(int band, int notches) {
 }
 
 void CChannel_Wnd::OnBandBypass(int band) {
-    const Setting& bypass = Param(Band("peq", band + 1, "bypass"));
+    const Setting& bypass = Param(HandleKey(band, "bypass"));
     Apply(bypass, m_settings.Raw(bypass.Path.c_str()) ? 0 : 1);
 }
 

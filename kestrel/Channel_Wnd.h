@@ -111,6 +111,9 @@ private:
     bool Concerns(const SettingsChange& change) const;
 
     void ShowGraph();
+    std::vector<Peq_Band> DynamicBands() const;
+    std::string FeedbackNote() const;
+    std::string HandleKey(int band, const char* field) const;
     void ShowDynamics();
     void ShowDistance();
     void Tab(bool back);

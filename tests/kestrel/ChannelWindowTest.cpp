@@ -322,6 +322,78 @@ TEST_F(ChannelWindowTest, OutputShowsTheTotalResponseFromAChosenInput) {
     EXPECT_FALSE(Near(input::Pixel(&graph, x, y), RGB(255, 255, 255), 60));
 }
 
+// Any pixel of the graph in the rectangle near colour.
+bool AnyIn(CResponse_Graph& graph, const CRect& area, COLORREF color) {
+    for (int x = area.left; x < area.right; ++x) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            if (Near(input::Pixel(&graph, x, y), color, 12)) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ChannelWindowTest, DynamicEqBandsShowTheirFullActionAndFeedbackSuppressorItsNotches) {
+    CChannel_Wnd& window = Open(DirectionInput, 0);
+    CResponse_Graph& graph = window.Graph();
+    const CRect plot = PlotOf(graph);
+    // deq2 at 500 Hz, +9 dB at full action: its curve, faint orange, rises to its
+    // handle there (the flank left of the handle, where no label stands).
+    const int x = plot.left + static_cast<int>(FreqToXF(500, plot.Width()));
+    const int y = plot.top + static_cast<int>(DbToY40F(9, plot.Height()));
+    const int zero = plot.top + static_cast<int>(DbToY40F(0, plot.Height()));
+    const CRect flank(x - 40, y, x - 12, zero - 2);
+    const COLORREF faint = RGB(14 + (230 - 14) * 90 / 255, 16 + (140 - 16) * 90 / 255, 19 + (30 - 19) * 90 / 255);
+    const auto set = [this](const char* path, std::int64_t raw) {
+        m_settings.ChangeRaw(ChangeKind::Edit, *FindSetting(path), raw);
+    };
+    set("in1.deq2.gain", 90);
+    EXPECT_FALSE(AnyIn(graph, flank, faint)) << "a bypassed band shows no curve";
+    set("in1.deq2.bypass", 0);
+    EXPECT_TRUE(AnyIn(graph, flank, faint));
+    // At rest the band is flat: the combined curve stays at 0 dB there.
+    EXPECT_TRUE(AnyIn(graph, CRect(x - 30, zero - 1, x - 28, zero + 2), ColorOf(ChannelColors[0])));
+    EXPECT_FALSE(AnyIn(graph, CRect(x - 30, y, x - 28, zero - 3), ColorOf(ChannelColors[0])));
+    // Its handle is a filled square in that orange at (500 Hz, +9 dB).
+    const CPoint handle = graph.HandlePoint(kEqBands + 1);
+    EXPECT_LE(std::abs(handle.x - x), 1);
+    EXPECT_LE(std::abs(handle.y - y), 1);
+    EXPECT_TRUE(Near(input::Pixel(&graph, handle.x + 4, handle.y + 4), RGB(230, 140, 30), 30));
+
+    // The suppressor's note stands in the plot's top right corner while it is on.
+    const auto noteShown = [&] {
+        for (int px = plot.right - 120; px < plot.right - 6; ++px) {
+            for (int py = plot.top + 3; py < plot.top + 16; ++py) {
+                if (Near(input::Pixel(&graph, px, py), RGB(170, 176, 184), 30)) return true;
+            }
+        }
+        return false;
+    };
+    set("in1.fbx.bypass", 1);
+    EXPECT_FALSE(noteShown());
+    set("in1.fbx.bypass", 0);
+    EXPECT_TRUE(noteShown());
+}
+
+TEST_F(ChannelWindowTest, DraggingADynamicEqHandleSetsThatBandsFrequencyAndGain) {
+    CChannel_Wnd& window = Open(DirectionInput, 0);
+    CResponse_Graph& graph = window.Graph();
+    const std::vector<std::uint8_t> before = Image(m_settings);
+    const CPoint start = graph.HandlePoint(kEqBands);  // deq1: 100 Hz, 0 dB, clear of the EQ handles
+    const CPoint end = start + CSize(60, 50);
+    input::MouseDown(&graph, start);
+    input::MouseMove(&graph, start + CSize(30, 25), MK_LBUTTON);
+    input::MouseMove(&graph, end, MK_LBUTTON);
+    input::MouseUp(&graph, end);
+    EXPECT_EQ(Count(ChangeKind::Live), 2);
+    ASSERT_EQ(Count(ChangeKind::Edit), 1);
+    EXPECT_EQ(ChangedParams(before, Image(m_settings)), (std::vector<std::string>{"in1.deq1.freq", "in1.deq1.gain"}));
+    const CRect plot = PlotOf(graph);
+    EXPECT_NEAR(static_cast<double>(Raw("in1.deq1.freq")), XToFreqF(end.x - plot.left, plot.Width()), 5.0);
+    EXPECT_NEAR(Raw("in1.deq1.gain") / 10.0, YToDb40F(end.y - plot.top, plot.Height()), 0.3);
+    EXPECT_LT(Raw("in1.deq1.gain"), 0);
+    EXPECT_EQ(graph.HandlePoint(kEqBands), end);
+}
+
 // The knob's centre for a position: the skin's caps are 10 pixels wide, no margins.
 int KnobX(const CParam_Slider& slider) {
     CRect client;
