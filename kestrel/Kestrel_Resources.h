@@ -84,6 +84,7 @@ constexpr UINT IDC_SYNC_PULL = 7203;
 // The mixing matrix: outputs in rows, inputs in columns.
 constexpr UINT IDD_MATRIX = 7210;
 constexpr UINT IDC_MATRIX_HINT = 7211;
+constexpr UINT IDC_MATRIX_WND = 7212;        // the open window among the panel's
 constexpr UINT IDC_MATRIX_IN_FIRST = 7220;   // 7220 to 7227: the inputs' names over the columns
 constexpr UINT IDC_MATRIX_OUT_FIRST = 7230;  // 7230 to 7237: the outputs' names before the rows
 constexpr UINT IDC_MATRIX_ON_FIRST = 7300;   // + output * 8 + input: the crosspoint's switch
