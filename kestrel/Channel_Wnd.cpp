@@ -80,20 +80,9 @@ CChannel_Wnd::~CChannel_Wnd() {
 }
 
 BOOL CChannel_Wnd::CreateChannelWnd(CWnd* owner, UINT id) {
-    const std::string title = GetDeviceName(m_data);
-    const std::string channel = ShownChannelName(m_data, m_direction, m_nChannel);
-    const std::string model = Tr(m_settings.Model().Chinese, m_settings.Model().English);
     CRect rect(0, 0, kWidth, kHeight);
-    Create("KestrelChannel", (title.empty() ? model : title) + " - " + channel,
-           WS_POPUP | WS_CAPTION | WS_SYSMENU, rect, owner, id);
-    m_font.CreatePointFont(90, IsChineseLocale() ? "宋体" : "Arial");
-    SetFont(&m_font, FALSE);
-    BuildCommon();
-    if (m_direction == DirectionOutput) BuildOutput();
-    else BuildInput();
-    m_tabOrder = m_params.Controls();
-    m_tabOrder.push_back(&m_phaseView);
-    if (m_total.GetSafeHwnd()) m_tabOrder.push_back(&m_total);
+    Create("KestrelChannel", Title(), WS_POPUP | WS_CAPTION | WS_SYSMENU, rect, owner, id);
+    Build();
     m_nObserver = m_settings.AddObserver([this](const SettingsChange& change) {
         if (Concerns(change)) Refresh();
     });
@@ -101,6 +90,40 @@ BOOL CChannel_Wnd::CreateChannelWnd(CWnd* owner, UINT id) {
     CenterWindow(owner);
     ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+std::string CChannel_Wnd::Title() const {
+    const std::string title = GetDeviceName(m_data);
+    const std::string channel = ShownChannelName(m_data, m_direction, m_nChannel);
+    const std::string model = Tr(m_settings.Model().Chinese, m_settings.Model().English);
+    return (title.empty() ? model : title) + " - " + channel;
+}
+
+// Every control with a text, made in the current language. The graphs and the
+// view choices have no text of their own that changes and are made only once.
+void CChannel_Wnd::Build() {
+    m_bChinese = IsChineseLocale();
+    m_tabOrder.clear();
+    m_params = CParam_Controls();
+    m_decor.clear();
+    m_nNextId = kFirstParamId;
+    m_nNextSliderId = kFirstSliderId;
+    m_font.DeleteObject();
+    m_font.CreatePointFont(90, m_bChinese ? "宋体" : "Arial");
+    SetFont(&m_font, FALSE);
+    BuildCommon();
+    if (m_direction == DirectionOutput) BuildOutput();
+    else BuildInput();
+    m_tabOrder = m_params.Controls();
+    m_tabOrder.push_back(&m_phaseView);
+    if (m_total.GetSafeHwnd()) m_tabOrder.push_back(&m_total);
+}
+
+void CChannel_Wnd::FollowLanguage() {
+    if (!GetSafeHwnd() || IsChineseLocale() == m_bChinese) return;
+    SetWindowText(Title());
+    Build();
+    Refresh();
 }
 
 void CChannel_Wnd::OnDestroy() {
@@ -171,7 +194,7 @@ void CChannel_Wnd::Flag(const CRect& rect, const std::string& key, const char* c
 
 // The graph, the channel's own gain, mute, phase and delay, and the view choices.
 void CChannel_Wnd::BuildCommon() {
-    m_graph.CreateGraph(this, CRect(8, 8, kSideLeft - 8, kEqTop - 6), IDC_CW_GRAPH, this);
+    if (!m_graph.GetSafeHwnd()) m_graph.CreateGraph(this, CRect(8, 8, kSideLeft - 8, kEqTop - 6), IDC_CW_GRAPH, this);
     const bool output = m_direction == DirectionOutput;
     CRect inside = Section(CRect(kSideLeft, 2, kRight, 96), output ? kOutModule : kInModule);
     Field(inside, 0, {"gain", "增益", "Gain", "dB"}, CParam_Slider::Length::Wide);
@@ -181,26 +204,35 @@ void CChannel_Wnd::BuildCommon() {
     inside = Section(CRect(kSideLeft, 100, kRight, 180), output ? kOutDelayModule : kInDelayModule);
     Field(inside, 0, {"delay", "延时", "Delay", "ms"}, CParam_Slider::Length::Wide);
     const int distance = inside.top + kRowPitch;
-    m_distance.Create("", kChild | SS_LEFT, CRect(inside.left, distance, inside.right, distance + 18), this,
-                      IDC_CW_DISTANCE);
+    if (!m_distance.GetSafeHwnd()) {
+        m_distance.Create("", kChild | SS_LEFT, CRect(inside.left, distance, inside.right, distance + 18), this,
+                          IDC_CW_DISTANCE);
+    }
     m_distance.SetFont(&m_font, FALSE);
     ViewChoices(CRect(kSideLeft, 186, kRight, kEqTop - 6));
     EqTable(Section(CRect(8, kEqTop, kRight, kEqBottom), output ? kOutEqModule : kInEqModule));
 }
 
 void CChannel_Wnd::ViewChoices(const CRect& box) {
-    m_phaseView.Create(Tr("显示相位", "Show phase"), kChild | WS_TABSTOP | BS_AUTOCHECKBOX,
-                       CRect(box.left + 10, box.top + 4, box.right - 10, box.top + 26), this, IDC_CW_PHASE_VIEW);
+    if (!m_phaseView.GetSafeHwnd()) {
+        m_phaseView.Create("", kChild | WS_TABSTOP | BS_AUTOCHECKBOX,
+                           CRect(box.left + 10, box.top + 4, box.right - 10, box.top + 26), this, IDC_CW_PHASE_VIEW);
+    }
+    m_phaseView.SetWindowText(Tr("显示相位", "Show phase"));
     m_phaseView.SetFont(&m_font, FALSE);
     if (m_direction != DirectionOutput) return;
     Label(Tr("从输入到本输出的总响应", "Total response from input"),
           CRect(box.left + 10, box.top + 34, box.right - 10, box.top + 52));
-    m_total.Create(kChild | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(box.left + 10, box.top + 56, box.left + 190, box.top + 80),
-                   this, IDC_CW_TOTAL);
+    const int chosen = m_total.GetSafeHwnd() ? m_total.GetCurSel() : 0;
+    if (!m_total.GetSafeHwnd()) {
+        m_total.Create(kChild | WS_TABSTOP | CBS_DROPDOWNLIST,
+                       CRect(box.left + 10, box.top + 56, box.left + 190, box.top + 80), this, IDC_CW_TOTAL);
+    }
     m_total.SetFont(&m_font, FALSE);
+    m_total.ResetContent();
     m_total.AddString(Tr("无", "None"));
     for (int c = 0; c < m_settings.Model().Inputs; ++c) m_total.AddString(ShownChannelName(m_data, DirectionInput, c));
-    m_total.SetCurSel(0);
+    m_total.SetCurSel(chosen);
 }
 
 // Bands across, their settings down; the crossovers beside them.
@@ -272,8 +304,10 @@ void CChannel_Wnd::DynamicsSection(const CRect& box, int module, std::span<const
     const std::string key = fields.front().key;
     const CRect inside =
         ModuleSection(box, module, fields, key.substr(0, key.find('.')) + ".bypass", CParam_Slider::Length::Narrow);
-    curve.CreateCurve(this, CRect(inside.right - kCurveSize, inside.top, inside.right, inside.top + kCurveSize), id,
-                      kind);
+    if (!curve.GetSafeHwnd()) {
+        curve.CreateCurve(this, CRect(inside.right - kCurveSize, inside.top, inside.right, inside.top + kCurveSize),
+                          id, kind);
+    }
 }
 
 void CChannel_Wnd::BuildInput() {

@@ -55,6 +55,9 @@ public:
     int Channel() const { return m_nChannel; }
     // Shows everything as the settings hold it.
     void Refresh();
+    // Captions anew, in the current interface language, when it changed since the
+    // window was made.
+    void FollowLanguage();
     // The control that edits a parameter ("in1.peq3.freq"), or nullptr.
     CWnd* ParamControl(std::string_view path) const { return m_params.Control(path); }
     // The slider beside that parameter's number box, or nullptr.
@@ -78,6 +81,8 @@ private:
     void OnBandBypass(int band) override;
 
     // Layout.
+    std::string Title() const;
+    void Build();
     void BuildCommon();
     void BuildInput();
     void BuildOutput();
@@ -134,7 +139,10 @@ private:
     CComboBox m_total;
     CStatic m_distance;
     std::vector<CWnd*> m_tabOrder;
-    UINT m_nNextId = 1000;
-    UINT m_nNextSliderId = 3000;
+    static constexpr UINT kFirstParamId = 1000;
+    static constexpr UINT kFirstSliderId = 3000;
+    UINT m_nNextId = kFirstParamId;
+    UINT m_nNextSliderId = kFirstSliderId;
+    bool m_bChinese = false;  // the language of the captions
     KeyHook m_keyHook;
 };

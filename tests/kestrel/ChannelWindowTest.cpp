@@ -1,6 +1,7 @@
 // The channel window through real input: the band handles of its graph, its number
 // boxes, lists and check boxes, the dynamics curves and the delay's distance, and
 // what reaches the device's settings (kinds of change counted by an observer).
+#include "Channel_Windows.h"
 #include "Channel_Wnd.h"
 #include "DataConver.h"
 #include "DataConver_Names.h"
@@ -500,6 +501,38 @@ TEST_F(SliderTest, FrequencySliderIsLogarithmicAndLevelSliderLinear) {
     const CParam_Slider& gain = *window.ParamSlider("in1.gain");
     EXPECT_FALSE(gain.IsLogarithmic());
     EXPECT_EQ(gain.PosOf(0) - gain.PosOf(-100), gain.PosOf(100) - gain.PosOf(0));
+}
+
+TEST_F(ChannelWindowTest, OpenWindowsCaptionAnewWhenTheLanguageChanges) {
+    CChannel_Windows windows(m_data, m_settings, {});
+    CChannel_Wnd& input = windows.Open(&m_owner, DirectionInput, 0);
+    CChannel_Wnd& output = windows.Open(&m_owner, DirectionOutput, 1);
+    m_settings.ChangeRaw(ChangeKind::Edit, *FindSetting("in1.gain"), -35);
+    struct Case {
+        const char* lang;
+        const char* bypass;
+        const char* phase;
+        const char* model;
+    };
+    const Case cases[] = {{"zh_CN.UTF-8", "旁通", "显示相位", "Chinese"}, {"C.UTF-8", "Bypass", "Show phase", "English"}};
+    for (const Case& c : cases) {
+        setenv("LANG", c.lang, 1);
+        windows.Refresh();
+        for (CChannel_Wnd* window : {&input, &output}) {
+            const std::string prefix = window == &input ? "in1." : "out2.";
+            EXPECT_EQ(window->ParamControl(prefix + "comp.bypass")->GetWindowText(), c.bypass) << c.lang;
+            EXPECT_EQ(window->GetDlgItemText(CChannel_Wnd::IDC_CW_PHASE_VIEW), c.phase) << c.lang;
+            EXPECT_EQ(input::ClippedCaptions(window), std::vector<std::string>{}) << c.lang;
+            const MachineModel& model = m_settings.Model();
+            EXPECT_EQ(window->GetWindowText().find(std::string(c.model) == "Chinese" ? model.Chinese : model.English), 0u);
+        }
+        // The controls made anew show the settings and still edit them.
+        EXPECT_EQ(static_cast<CNumEdit*>(input.ParamControl("in1.gain"))->GetValue(), -35);
+        EXPECT_EQ(input.ParamSlider("in1.gain")->GetPos(), input.ParamSlider("in1.gain")->PosOf(-35));
+        TypeInto(input, "in1.gate.threshold", "-40");
+        EXPECT_EQ(Raw("in1.gate.threshold"), -400);
+        m_settings.ChangeRaw(ChangeKind::Edit, *FindSetting("in1.gate.threshold"), -600);
+    }
 }
 
 TEST_F(ChannelWindowTest, CaptionsFitInBothLanguages) {
