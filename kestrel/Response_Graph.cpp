@@ -174,8 +174,9 @@ void CResponse_Graph::Draw(CDC& dc) {
     DrawNote(dc);
 }
 
-// Each band's number above its handle (below it when the handle is at the top); the
-// dynamic EQ's with a D before it.
+// Each EQ band's number above its handle (below it when the handle is at the top);
+// the dynamic EQ's, with a D before it, the other way round, so that the two stay
+// apart where their handles meet.
 void CResponse_Graph::DrawHandleNumbers(CDC& dc) {
     CFont* old = dc.SelectObject(&m_labelFont);
     dc.SetBkMode(TRANSPARENT);
@@ -183,7 +184,10 @@ void CResponse_Graph::DrawHandleNumbers(CDC& dc) {
     const int dynamicFirst = static_cast<int>(m_chain.Bands.size());
     for (int b = 0; b < HandleCount(); ++b) {
         const CPoint p = HandlePoint(b);
-        const int top = p.y - kHandleRadius - 14 < m_rcPlot.top ? p.y + kHandleRadius + 1 : p.y - kHandleRadius - 14;
+        const int above = p.y - kHandleRadius - 14;
+        const int below = p.y + kHandleRadius + 1;
+        const bool up = IsDynamic(b) ? below + 13 > m_rcPlot.bottom : above >= m_rcPlot.top;
+        const int top = up ? above : below;
         const std::string text = IsDynamic(b) ? "D" + std::to_string(b - dynamicFirst + 1) : std::to_string(b + 1);
         dc.DrawText(text, CRect(p.x - 12, top, p.x + 12, top + 13), DT_CENTER | DT_TOP | DT_SINGLELINE);
     }
