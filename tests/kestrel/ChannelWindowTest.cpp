@@ -536,11 +536,15 @@ TEST_F(ChannelWindowTest, OpenWindowsCaptionAnewWhenTheLanguageChanges) {
 }
 
 TEST_F(ChannelWindowTest, CaptionsFitInBothLanguages) {
-    for (const char* lang : {"C.UTF-8", "zh_CN.UTF-8"}) {
-        setenv("LANG", lang, 1);
-        for (ChannelDirection direction : {DirectionInput, DirectionOutput}) {
-            CChannel_Wnd& window = Open(direction, 3);
-            EXPECT_EQ(input::ClippedCaptions(&window), std::vector<std::string>{}) << lang;
+    // 8X8FIR: eight crosspoints beside the FIR filter's section.
+    for (int model : {static_cast<int>(kDefaultMachineCode), 18}) {
+        m_settings.Reset(*FindMachineModel(model));
+        for (const char* lang : {"C.UTF-8", "zh_CN.UTF-8"}) {
+            setenv("LANG", lang, 1);
+            for (ChannelDirection direction : {DirectionInput, DirectionOutput}) {
+                CChannel_Wnd& window = Open(direction, 3);
+                EXPECT_EQ(input::ClippedCaptions(&window), std::vector<std::string>{}) << lang << " model " << model;
+            }
         }
     }
     setenv("LANG", "C.UTF-8", 1);
