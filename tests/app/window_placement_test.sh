@@ -47,7 +47,15 @@ check() {
     rm -f "$ready"
     (QT_SCALE_FACTOR=$scale alone "$bin/$name" >/dev/null 2>&1) &
     program=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --class "$name" 2>/dev/null | head -1)
+    # xdotool's search gives up at the first window that vanishes while it looks
+    # (Qt makes and drops windows of its own while the program starts), so it is
+    # asked again until the window is there, for at most thirty seconds.
+    window=""
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --class "$name" 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
     verdict="no window"
     # The window manager frames the window and the program may move it once more:
     # the frame is looked at until it is on the screen, for at most thirty seconds
