@@ -5,12 +5,14 @@
 #include "DataConver_Names.h"
 #include "Device_Info.h"
 #include "Editor_Text.h"
+#include "core/Fir_Data.h"
 #include "core/Settings_Chain.h"
 #include "platform/WindowDC.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -46,6 +48,8 @@ constexpr double kQPerNotch = 1.12;
 // Input modules, numbered as the module titles number them.
 constexpr int kInModule = 0, kFeedbackModule = 1, kGateModule = 2, kCompressorModule = 3, kInEqModule = 4,
               kDynamicEqModule = 5, kInDelayModule = 6;
+// A module number the titles do not know: its title is the channel's name alone.
+constexpr int kNoTitleModule = 7;
 constexpr int kMatrixModule = 8, kOutEqModule = 9, kCompModule = 10, kLimitModule = 11, kOutDelayModule = 12,
               kOutModule = 13;
 
@@ -94,6 +98,7 @@ BOOL CChannel_Wnd::CreateChannelWnd(CWnd* owner, UINT id) {
     m_tabOrder = m_params.Controls();
     m_tabOrder.push_back(&m_phaseView);
     if (m_total.GetSafeHwnd()) m_tabOrder.push_back(&m_total);
+    if (m_fir) std::ranges::copy(m_fir->Controls(), std::back_inserter(m_tabOrder));
     m_nObserver = m_settings.AddObserver([this](const SettingsChange& change) {
         if (Concerns(change)) Refresh();
     });
@@ -129,11 +134,14 @@ CStatic& CChannel_Wnd::Label(const std::string& text, const CRect& rect, DWORD a
 CRect CChannel_Wnd::Section(const CRect& box, int module) {
     const auto& names = m_direction == DirectionOutput ? m_data.OutputNames : m_data.InputNames;
     const bool chinese = IsChineseLocale();
-    const std::string title = m_direction == DirectionOutput
-                                  ? (chinese ? Get_Out_Module_Name(m_nChannel, module, names)
-                                             : Get_Out_Module_Name_En(m_nChannel, module, names))
-                                  : (chinese ? Get_In_Module_Name(m_nChannel, module, names)
-                                             : Get_In_Module_Name_En(m_nChannel, module, names));
+    return Section(box, m_direction == DirectionOutput
+                            ? (chinese ? Get_Out_Module_Name(m_nChannel, module, names)
+                                       : Get_Out_Module_Name_En(m_nChannel, module, names))
+                            : (chinese ? Get_In_Module_Name(m_nChannel, module, names)
+                                       : Get_In_Module_Name_En(m_nChannel, module, names)));
+}
+
+CRect CChannel_Wnd::Section(const CRect& box, const std::string& title) {
     // The frame draws no caption: its own would stand half above the control. The
     // title sits on the frame's top line, its background breaking the line.
     auto* frame = new CSxGroupBox;
@@ -292,7 +300,23 @@ void CChannel_Wnd::BuildOutput() {
     DynamicsSection(box, kCompModule, kCompFields, m_compCurve, IDC_CW_COMP_CURVE, CDynamics_Curve::Kind::Compressor);
     box.OffsetRect(kDynamicsWidth + kGap, 0);
     DynamicsSection(box, kLimitModule, kLimitFields, m_limitCurve, IDC_CW_LIMIT_CURVE, CDynamics_Curve::Kind::Limiter);
-    MatrixColumn(Section(CRect(box.right + kGap, kDynamicsTop, kRight, kDynamicsBottom), kMatrixModule));
+    CRect column(box.right + kGap, kDynamicsTop, kRight, kDynamicsBottom);
+    if (Has_Fir(m_settings.Model(), m_nChannel)) {
+        // The matrix takes the rows its inputs need; the FIR filter the room below.
+        const int firTop = column.bottom - (kSectionTop + CFir_Section::kHeight + 6);
+        BuildFir(CRect(column.left, firTop, column.right, column.bottom));
+        column.bottom = firTop - kGap;
+    }
+    MatrixColumn(Section(column, kMatrixModule));
+}
+
+void CChannel_Wnd::BuildFir(const CRect& box) {
+    const auto& names = m_data.OutputNames;
+    const std::string name = Get_Out_Module_Name(m_nChannel, kNoTitleModule, names);
+    const CRect inside = Section(box, Tr("FIR 滤波器 ", "FIR filter ") + name);
+    m_fir = std::make_unique<CFir_Section>(m_settings, m_nChannel);
+    m_fir->CreateSection(this, CRect(inside.left, inside.top, inside.right, inside.top + CFir_Section::kHeight),
+                         IDC_CW_FIR, &m_font);
 }
 
 // The crosspoints through which this output takes each input: on, and its level.
@@ -314,13 +338,14 @@ void CChannel_Wnd::MatrixColumn(const CRect& inside) {
 
 // ---- Showing the settings ----
 
-// Everything this window shows comes from its own channel, and an output's total
-// response from the inputs and the matrix as well.
+// Everything this window shows comes from its own channel (an output's FIR filter
+// included), and an output's total response from the inputs and the matrix as well.
 bool CChannel_Wnd::Concerns(const SettingsChange& change) const {
     const SettingScope own = m_direction == DirectionOutput ? SettingScope::Output : SettingScope::Input;
     return std::ranges::any_of(change.Params, [&](const ParamChange& p) {
         const SettingScope scope = p.Param->Row->Scope;
-        if (scope == own && p.Param->C == m_nChannel + 1) return true;
+        const bool ownScope = scope == own || (own == SettingScope::Output && scope == SettingScope::Fir);
+        if (ownScope && p.Param->C == m_nChannel + 1) return true;
         return m_direction == DirectionOutput && (scope == SettingScope::Input || scope == SettingScope::Matrix);
     });
 }
@@ -331,6 +356,7 @@ void CChannel_Wnd::Refresh() {
     ShowGraph();
     ShowDynamics();
     ShowDistance();
+    if (m_fir) m_fir->Refresh();
 }
 
 double CChannel_Wnd::Number(const std::string& key) const {

@@ -13,6 +13,7 @@
 #include "Channel_Params.h"
 #include "Device_Settings.h"
 #include "Dynamics_Curve.h"
+#include "Fir_Section.h"
 #include "Param_Controls.h"
 #include "Response_Graph.h"
 
@@ -35,6 +36,7 @@ public:
     static constexpr UINT IDC_CW_GATE_CURVE = 104;
     static constexpr UINT IDC_CW_COMP_CURVE = 105;
     static constexpr UINT IDC_CW_LIMIT_CURVE = 106;
+    static constexpr UINT IDC_CW_FIR = 107;
 
     // A number's row in a section (its parameter's key, its label and its unit), or a
     // row or column of a table (key and label).
@@ -57,6 +59,8 @@ public:
     // The control that edits a parameter ("in1.peq3.freq"), or nullptr.
     CWnd* ParamControl(std::string_view path) const { return m_params.Control(path); }
     CResponse_Graph& Graph() { return m_graph; }
+    // The FIR section of an output of a FIR model, or nullptr.
+    CFir_Section* FirSection() const { return m_fir.get(); }
     // Keys the device's editor handles in all of its windows (undo and redo); true
     // when the hook took the key.
     using KeyHook = std::function<bool(const MSG&)>;
@@ -79,6 +83,7 @@ private:
     void BuildInput();
     void BuildOutput();
     CRect Section(const CRect& box, int module);
+    CRect Section(const CRect& box, const std::string& title);
     CStatic& Label(const std::string& text, const CRect& rect, DWORD align = SS_LEFT);
     void Field(const CRect& inside, int row, const Field_Text& field);
     CRect ModuleSection(const CRect& box, int module, std::span<const Field_Text> fields, const std::string& bypass);
@@ -91,6 +96,7 @@ private:
     void CrossoverColumns(const CRect& box);
     void DynamicEqTable(const CRect& box);
     void MatrixColumn(const CRect& box);
+    void BuildFir(const CRect& box);
     void ViewChoices(const CRect& box);
 
     // Parameters of this channel by their key ("peq3.freq").
@@ -120,6 +126,7 @@ private:
     CButton m_phaseView;
     CComboBox m_total;
     CStatic m_distance;
+    std::unique_ptr<CFir_Section> m_fir;
     std::vector<CWnd*> m_tabOrder;
     UINT m_nNextId = 1000;
     KeyHook m_keyHook;
