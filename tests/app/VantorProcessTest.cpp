@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,6 +60,11 @@ public:
         const std::string lang = std::string("LANG=") + locale;
         const std::string log = "VQ_TEST_MESSAGE_BOX_LOG=" + Log().string();
         std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", lang, log, "PATH=/usr/sbin:/usr/bin:/sbin:/bin"};
+        // A sanitizer build's program runs with the test's sanitizer options (its
+        // suppressions among them).
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+        }
         std::vector<std::string> args{"unshare", "-n", "--", program.string()};
         std::vector<char*> argv, envp;
         for (std::string& a : args) argv.push_back(a.data());

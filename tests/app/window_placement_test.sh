@@ -47,8 +47,18 @@ check() {
     rm -f "$ready"
     (QT_SCALE_FACTOR=$scale alone "$bin/$name" >/dev/null 2>&1) &
     program=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --class "$name" 2>/dev/null | head -1)
+    # xdotool's search gives up at the first window that vanishes while it looks
+    # (Qt makes and drops windows of its own while the program starts), so it is
+    # asked again until the window is there, for at most thirty seconds.
+    window=""
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --class "$name" 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
     verdict="no window"
+    # Every frame seen on the way, to tell a slow start from a misplacement.
+    seen=""
     # The window manager frames the window and the program may move it once more:
     # the frame is looked at until it is on the screen, for at most thirty seconds
     # (a sanitizer build on a loaded machine is slow to start and to move).
@@ -65,6 +75,7 @@ EOF
             w=$(( $(value Width "$info") + left + right ))
             h=$(( $(value Height "$info") + top + bottom ))
             verdict="frame ${w}x${h} at $x,$y"
+            case "$seen" in *"$verdict"*) ;; *) seen="${seen:+$seen, then }$verdict" ;; esac
             # A frame line one device pixel wide is half a pixel of the window at
             # scale 2, which Qt rounds: one device pixel less than the scale is slack.
             slack=$((scale - 1))
@@ -72,11 +83,11 @@ EOF
             [ "$x" -ge 0 ] && [ "$y" -ge 0 ] || ok=0
             if [ "$w" -le "$width" ]; then [ $((x + w)) -le $((width + slack)) ] || ok=0; else [ "$x" -le "$slack" ] || ok=0; fi
             if [ "$h" -le "$height" ]; then [ $((y + h)) -le $((height + slack)) ] || ok=0; else [ "$y" -le "$slack" ] || ok=0; fi
-            [ $ok -eq 1 ] && { echo "ok: $name at scale $scale on ${width}x${height}: $verdict"; stop; return; }
+            [ $ok -eq 1 ] && { echo "ok: $name at scale $scale on ${width}x${height}: $seen"; stop; return; }
         fi
         sleep 0.1
     done
-    echo "FAILED: $name at scale $scale on ${width}x${height}: $verdict"
+    echo "FAILED: $name at scale $scale on ${width}x${height}: ${seen:-$verdict}"
     failures=$((failures + 1))
     stop
 }
