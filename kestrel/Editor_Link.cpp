@@ -316,6 +316,8 @@ bool CEditor_Link::ServeSlot(SlotOutcome request) {
         }
     }
     const bool lost = request.Result == LinkResult::Lost;
+    // The window hears of the loss first, so the outcome finds the slots unusable.
+    if (lost) SetState(SyncState::Lost);
     AnswerSlot(std::move(request));
     return !lost;
 }
