@@ -1,6 +1,7 @@
 // Presets of the editor's earlier versions (NAME.prs), carried over to preset
 // files. The old files here are laid out by the test itself, byte by byte, as the
 // old editor wrote them.
+#include "Old_Preset_Bytes.h"
 #include "Old_Preset_File.h"
 #include "Preset_Json.h"
 #include "Settings_Helpers.h"
@@ -16,18 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// "KPRS", version 1, the model code, two reserved bytes, the input and output
-// names, then the channel block.
-std::string OldPresetBytes(const ProcessorSettings& settings, std::uint8_t code) {
-    const auto& image = *reinterpret_cast<const SettingsImage*>(settings.Image.data());
-    std::string bytes = {'K', 'P', 'R', 'S', 1, static_cast<char>(code), 0, 0};
-    const auto append = [&](const void* data, std::size_t size) { bytes.append(static_cast<const char*>(data), size); };
-    append(image.InputNames, sizeof image.InputNames);
-    append(image.OutputNames, sizeof image.OutputNames);
-    append(&image.Channels, sizeof image.Channels);
-    return bytes;
-}
 
 // A 4x8 processor's settings with something changed in a few modules.
 ProcessorSettings Show() {
