@@ -28,11 +28,6 @@ ProcessorSettings Show() {
     return settings;
 }
 
-std::string Get(const ProcessorSettings& settings, const std::string& path) {
-    const Setting& s = *FindSetting(path);
-    return ValueText(s, settings.Space(s.Row->Space));
-}
-
 class OldPresets : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Get(const ProcessorSettings& settings, const std::string& path) {
-    const Setting& s = *FindSetting(path);
-    return ValueText(s, settings.Space(s.Row->Space));
-}
-
 // An 8x8 FIR processor with something changed in every kind of module.
 ProcessorSettings Edited() {
     ProcessorSettings settings = DefaultSettings(Model(18));
