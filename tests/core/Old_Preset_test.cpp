@@ -5,6 +5,7 @@
 #include "Old_Preset_File.h"
 #include "Preset_Json.h"
 #include "Settings_Helpers.h"
+#include "Work_Folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace {
 
@@ -28,17 +28,11 @@ ProcessorSettings Show() {
     return settings;
 }
 
-class OldPresets : public ::testing::Test {
+class OldPresets : public WorkFolderTest {
 protected:
     void SetUp() override {
-        m_previous = fs::current_path();
-        m_folder = fs::temp_directory_path() / ("old-presets-" + std::to_string(getpid()));
-        fs::create_directories(m_folder / kPresetFolder);
-        fs::current_path(m_folder);
-    }
-    void TearDown() override {
-        fs::current_path(m_previous);
-        fs::remove_all(m_folder);
+        WorkFolderTest::SetUp();
+        fs::create_directories(kPresetFolder);
     }
     static void Write(const std::string& file, const std::string& bytes) {
         std::ofstream(fs::path(kPresetFolder) / file, std::ios::binary) << bytes;
@@ -50,8 +44,6 @@ protected:
     static Old_Preset_Carry_Over CarryOver() {
         return Carry_Over_Old_Presets(CNamed_Store(kPresetFolder, kOldPresetExtension), Preset_Store());
     }
-
-    fs::path m_previous, m_folder;
 };
 
 TEST_F(OldPresets, EachFileIsConvertedRefusedWithItsReasonOrLeftAlone) {
