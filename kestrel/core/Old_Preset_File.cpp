@@ -29,6 +29,15 @@ void DropUnknownLinks(ChannelBlock& block) {
     for (std::uint8_t& group : block.OutputLinks) group = group <= kLinkGroups ? group : 0;
 }
 
+// A name is kept as GBK bytes; a preset file says it as text, so bytes that are
+// no GBK text cannot be carried over.
+bool IsText(const Setting& s, std::span<const std::uint8_t> image) {
+    if (s.Row->Storage != SettingStorage::Text) return true;
+    std::vector<std::uint8_t> written(image.begin(), image.end());
+    std::string error;
+    return ValueFromText(s, ValueText(s, image), written, error);
+}
+
 // The model's own parameters must hold values they can take; the bytes of
 // channels the model lacks are whatever the old editor kept there, and go back
 // to their defaults.
@@ -39,6 +48,9 @@ bool CheckValues(ProcessorSettings& settings, std::string& error) {
             ResetSetting(s, settings.Image);
         } else if (!IsValidValue(s, settings.Image)) {
             error = "the value of " + s.Path + " is out of range";
+            return false;
+        } else if (!IsText(s, settings.Image)) {
+            error = s.Path + " holds bytes that are no text";
             return false;
         }
     }

@@ -60,6 +60,9 @@ TEST_F(OldPresets, EachFileIsConvertedRefusedWithItsReasonOrLeftAlone) {
     std::memcpy(smallBytes.data() + 8 + 256 + FindSetting("in8.gain")->Offset, &tooLoud, sizeof tooLoud);
     std::string notPreset = show;
     notPreset[0] = 'X';
+    std::string garbled = show;  // a GBK lead byte without its second byte
+    garbled[8 + 8 * 16] = '\x81';
+    garbled[8 + 8 * 16 + 1] = ' ';
 
     const struct {
         const char* name;
@@ -74,6 +77,7 @@ TEST_F(OldPresets, EachFileIsConvertedRefusedWithItsReasonOrLeftAlone) {
         {"Foreign", OldPresetBytes(Show(), 99), "the file is for an unknown model (code 99)"},
         {"Other kind", notPreset, "the file is no old preset"},
         {"Loud", outOfRange, "the value of in3.gain is out of range"},
+        {"Garbled", garbled, "out1.name holds bytes that are no text"},
         {"Kept", show, "a preset of that name exists"},
     };
     for (const auto& c : cases) Write(std::string(c.name) + ".prs", c.bytes);
