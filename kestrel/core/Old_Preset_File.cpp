@@ -29,13 +29,13 @@ void DropUnknownLinks(ChannelBlock& block) {
     for (std::uint8_t& group : block.OutputLinks) group = group <= kLinkGroups ? group : 0;
 }
 
-// A name is kept as GBK bytes; a preset file says it as text, so bytes that are
+// A name is kept as GBK bytes up to the first zero byte; a preset file says it
+// as text. The name is written back as that text says it (what followed a zero
+// byte goes), so the image is the one the new preset file gives; bytes that are
 // no GBK text cannot be carried over.
-bool IsText(const Setting& s, std::span<const std::uint8_t> image) {
-    if (s.Row->Storage != SettingStorage::Text) return true;
-    std::vector<std::uint8_t> written(image.begin(), image.end());
+bool KeepAsText(const Setting& s, std::span<std::uint8_t> image) {
     std::string error;
-    return ValueFromText(s, ValueText(s, image), written, error);
+    return s.Row->Storage != SettingStorage::Text || ValueFromText(s, ValueText(s, image), image, error);
 }
 
 // The model's own parameters must hold values they can take; the bytes of
@@ -49,7 +49,7 @@ bool CheckValues(ProcessorSettings& settings, std::string& error) {
         } else if (!IsValidValue(s, settings.Image)) {
             error = "the value of " + s.Path + " is out of range";
             return false;
-        } else if (!IsText(s, settings.Image)) {
+        } else if (!KeepAsText(s, settings.Image)) {
             error = s.Path + " holds bytes that are no text";
             return false;
         }
