@@ -33,7 +33,9 @@ void CChannel_Windows::Refresh() {
         return;
     }
     for (auto& window : m_windows) {
-        if (window && window->GetSafeHwnd()) window->Refresh();
+        if (!window || !window->GetSafeHwnd()) continue;
+        window->FollowLanguage();
+        window->Refresh();
     }
 }
 

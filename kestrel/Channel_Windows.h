@@ -20,7 +20,7 @@ public:
     // The window of the channel, when it is open.
     CChannel_Wnd* Find(ChannelDirection direction, int channel);
     // After a change of model every window closes (its sections were the old
-    // model's); otherwise they show anew.
+    // model's); otherwise they show anew, in the current interface language.
     void Refresh();
     void CloseAll();
 

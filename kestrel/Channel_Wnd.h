@@ -13,6 +13,7 @@
 #include "Channel_Params.h"
 #include "Device_Settings.h"
 #include "Dynamics_Curve.h"
+#include "Fir_Section.h"
 #include "Param_Controls.h"
 #include "Response_Graph.h"
 
@@ -20,13 +21,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 class CChannel_Wnd : public CWnd, private CResponse_Graph::Listener {
 public:
-    static constexpr int kWidth = 1120;
+    static constexpr int kWidth = 1330;
     static constexpr int kHeight = 724;
     static constexpr UINT IDC_CW_GRAPH = 100;
     static constexpr UINT IDC_CW_PHASE_VIEW = 101;
@@ -35,6 +37,7 @@ public:
     static constexpr UINT IDC_CW_GATE_CURVE = 104;
     static constexpr UINT IDC_CW_COMP_CURVE = 105;
     static constexpr UINT IDC_CW_LIMIT_CURVE = 106;
+    static constexpr UINT IDC_CW_FIR = 107;
 
     // A number's row in a section (its parameter's key, its label and its unit), or a
     // row or column of a table (key and label).
@@ -54,9 +57,16 @@ public:
     int Channel() const { return m_nChannel; }
     // Shows everything as the settings hold it.
     void Refresh();
+    // Captions anew, in the current interface language, when it changed since the
+    // window was made.
+    void FollowLanguage();
     // The control that edits a parameter ("in1.peq3.freq"), or nullptr.
     CWnd* ParamControl(std::string_view path) const { return m_params.Control(path); }
+    // The slider beside that parameter's number box, or nullptr.
+    CParam_Slider* ParamSlider(std::string_view path) const { return m_params.Slider(path); }
     CResponse_Graph& Graph() { return m_graph; }
+    // The FIR section of an output of a FIR model, or nullptr.
+    CFir_Section* FirSection() const { return m_fir.get(); }
     // Keys the device's editor handles in all of its windows (undo and redo); true
     // when the hook took the key.
     using KeyHook = std::function<bool(const MSG&)>;
@@ -75,13 +85,18 @@ private:
     void OnBandBypass(int band) override;
 
     // Layout.
+    std::string Title() const;
+    void Build();
     void BuildCommon();
     void BuildInput();
     void BuildOutput();
     CRect Section(const CRect& box, int module);
+    CRect Section(const CRect& box, const std::string& title);
     CStatic& Label(const std::string& text, const CRect& rect, DWORD align = SS_LEFT);
-    void Field(const CRect& inside, int row, const Field_Text& field);
-    CRect ModuleSection(const CRect& box, int module, std::span<const Field_Text> fields, const std::string& bypass);
+    void Field(const CRect& inside, int row, const Field_Text& field, std::optional<CParam_Slider::Length> slider);
+    void AddSlider(CPoint topLeft, CParam_Slider::Length length);
+    CRect ModuleSection(const CRect& box, int module, std::span<const Field_Text> fields, const std::string& bypass,
+                        std::optional<CParam_Slider::Length> sliders);
     void DynamicsSection(const CRect& box, int module, std::span<const Field_Text> fields, CDynamics_Curve& curve,
                          UINT id, CDynamics_Curve::Kind kind);
     void Flag(const CRect& rect, const std::string& key, const char* chinese, const char* english);
@@ -91,6 +106,7 @@ private:
     void CrossoverColumns(const CRect& box);
     void DynamicEqTable(const CRect& box);
     void MatrixColumn(const CRect& box);
+    void BuildFir(const CRect& box);
     void ViewChoices(const CRect& box);
 
     // Parameters of this channel by their key ("peq3.freq").
@@ -98,9 +114,17 @@ private:
     const Setting& Param(const std::string& key) const;
     double Number(const std::string& key) const;
     void Apply(const Setting& setting, std::int64_t raw);
+    struct Drag_Value {
+        const Setting* Param;
+        std::int64_t Raw;
+    };
+    void Drag(std::span<const Drag_Value> values, bool done);
     bool Concerns(const SettingsChange& change) const;
 
     void ShowGraph();
+    std::vector<Peq_Band> DynamicBands() const;
+    std::string FeedbackNote() const;
+    std::string HandleKey(int band, const char* field) const;
     void ShowDynamics();
     void ShowDistance();
     void Tab(bool back);
@@ -120,7 +144,12 @@ private:
     CButton m_phaseView;
     CComboBox m_total;
     CStatic m_distance;
+    std::unique_ptr<CFir_Section> m_fir;
     std::vector<CWnd*> m_tabOrder;
-    UINT m_nNextId = 1000;
+    static constexpr UINT kFirstParamId = 1000;
+    static constexpr UINT kFirstSliderId = 3000;
+    UINT m_nNextId = kFirstParamId;
+    UINT m_nNextSliderId = kFirstSliderId;
+    bool m_bChinese = false;  // the language of the captions
     KeyHook m_keyHook;
 };

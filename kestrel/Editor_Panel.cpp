@@ -38,6 +38,8 @@ constexpr ToolPlace kTools[] = {
 
 }  // namespace
 
+CEditor_Panel::~CEditor_Panel() = default;
+
 CEditor_Panel::CEditor_Panel(DeviceData& data, CDevice_Settings& settings, CEdit_History& history,
                              CAB_Memory& memories, std::function<void(WPARAM)> onLinkEvent)
     : m_data(data), m_settings(settings), m_history(history), m_memories(memories),
@@ -97,16 +99,28 @@ bool CEditor_Panel::OnTool(UINT id) {
     case IDC_PANEL_B: m_memories.Select(CAB_Memory::SlotB); break;
     case IDC_PANEL_COPY_AB: m_memories.Copy(CAB_Memory::SlotA, CAB_Memory::SlotB); break;
     case IDC_PANEL_COPY_BA: m_memories.Copy(CAB_Memory::SlotB, CAB_Memory::SlotA); break;
-    case IDC_PANEL_MATRIX: {
-        CMatrix_Wnd matrix(m_data, m_settings, this);
-        matrix.DoModal();
-        break;
-    }
+    case IDC_PANEL_MATRIX: OpenMatrix(); break;
     default: return false;
     }
     // A change that changed nothing refreshed nothing.
     ShowTools();
     return true;
+}
+
+// The matrix window stays open beside the others, one per device: opening it again
+// brings it to the front.
+void CEditor_Panel::OpenMatrix() {
+    if (m_matrixWnd && m_matrixWnd->GetSafeHwnd()) {
+        m_matrixWnd->FollowLanguage();
+        m_matrixWnd->ShowWindow(SW_SHOW);
+        m_matrixWnd->SetForegroundWindow();
+        return;
+    }
+    m_matrixWnd = std::make_unique<CMatrix_Wnd>(m_data, m_settings, this);
+    m_matrixWnd->Create(IDD_MATRIX, this);
+    m_matrixWnd->SetDlgCtrlID(IDC_MATRIX_WND);
+    m_matrixWnd->ShowWindow(SW_SHOW);
+    m_pMatrixModel = &m_settings.Model();
 }
 
 CChannel_Strip& CEditor_Panel::Strip(ChannelDirection direction, int channel) {
@@ -131,6 +145,9 @@ void CEditor_Panel::Refresh(const MachineModel& model) {
         }
     }
     m_channelWindows.Refresh();
+    // Its rows and columns were the old model's.
+    if (m_matrixWnd && &model != m_pMatrixModel) m_matrixWnd.reset();
+    if (m_matrixWnd && m_matrixWnd->GetSafeHwnd()) m_matrixWnd->FollowLanguage();
 }
 
 void CEditor_Panel::ShowChannel(ChannelDirection direction, int channel) {

@@ -9,10 +9,12 @@
 #include "Device_Settings.h"
 #include "DeviceData.h"
 #include "Machine_Table.h"
+#include "Matrix_Wnd.h"
 #include "platform/Gdi.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class CEditor_Panel : public CWnd {
 public:
@@ -21,6 +23,8 @@ public:
     // Its Undo, Redo and A/B buttons work the device's history and memories.
     CEditor_Panel(DeviceData& data, CDevice_Settings& settings, CEdit_History& history, CAB_Memory& memories,
                   std::function<void(WPARAM)> onLinkEvent);
+
+    ~CEditor_Panel() override;
 
     BOOL CreatePanel(CWnd* parent, const CRect& rect);
     // Shows everything anew from the device's data.
@@ -31,6 +35,9 @@ public:
     // A line about what the processor did not take; empty: none.
     void ShowNotice(const std::string& text);
     void SetSelected(bool selected);
+    // The open matrix window, if any.
+    CMatrix_Wnd* MatrixWnd() const { return m_matrixWnd && m_matrixWnd->GetSafeHwnd() ? m_matrixWnd.get() : nullptr; }
+    CChannel_Windows& ChannelWindows() { return m_channelWindows; }
     bool IsSelected() const { return m_bSelected; }
 
 protected:
@@ -45,6 +52,7 @@ private:
     void CreateTools();
     void ShowTools();
     bool OnTool(UINT id);
+    void OpenMatrix();
 
     DeviceData& m_data;
     CDevice_Settings& m_settings;
@@ -66,5 +74,7 @@ private:
     CButton m_matrix;
     std::array<CChannel_Strip, 2 * kMaxChannels> m_strips;
     CChannel_Windows m_channelWindows;
+    std::unique_ptr<CMatrix_Wnd> m_matrixWnd;
+    const MachineModel* m_pMatrixModel = nullptr;  // the matrix window's model
     bool m_bSelected = false;
 };

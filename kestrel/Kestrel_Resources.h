@@ -90,10 +90,20 @@ constexpr UINT IDC_SYNC_PULL = 7203;
 // The mixing matrix: outputs in rows, inputs in columns.
 constexpr UINT IDD_MATRIX = 7210;
 constexpr UINT IDC_MATRIX_HINT = 7211;
+constexpr UINT IDC_MATRIX_WND = 7212;        // the open window among the panel's
 constexpr UINT IDC_MATRIX_IN_FIRST = 7220;   // 7220 to 7227: the inputs' names over the columns
 constexpr UINT IDC_MATRIX_OUT_FIRST = 7230;  // 7230 to 7237: the outputs' names before the rows
 constexpr UINT IDC_MATRIX_ON_FIRST = 7300;   // + output * 8 + input: the crosspoint's switch
 constexpr UINT IDC_MATRIX_GAIN_FIRST = 7400; // + output * 8 + input: the crosspoint's gain in dB
+
+// The channel window's slider skin (Param_Slider registers it): tracks of two
+// lengths with their lit forms, and the fader cap.
+constexpr UINT IDB_SLIDER_TRACK_WIDE = 7501;
+constexpr UINT IDB_SLIDER_LIT_WIDE = 7502;
+constexpr UINT IDB_SLIDER_TRACK_NARROW = 7503;
+constexpr UINT IDB_SLIDER_LIT_NARROW = 7504;
+constexpr UINT IDB_SLIDER_CAP = 7505;
+constexpr UINT IDB_SLIDER_CAP_LIT = 7506;
 
 // Registers the editor's resource table once per process.
 void RegisterKestrelResources();

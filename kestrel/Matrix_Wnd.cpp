@@ -1,6 +1,7 @@
 #include "Matrix_Wnd.h"
 
 #include "Channel_Names.h"
+#include "Editor_Text.h"
 #include "Kestrel_Resources.h"
 
 #include <algorithm>
@@ -23,20 +24,38 @@ CMatrix_Wnd::CMatrix_Wnd(const DeviceData& data, CDevice_Settings& settings, CWn
     : CEditor_Dlg(IDD_MATRIX, parent), m_data(data), m_settings(settings) {}
 
 CMatrix_Wnd::~CMatrix_Wnd() {
-    if (m_nObserver) m_settings.RemoveObserver(m_nObserver);
+    if (GetSafeHwnd()) DestroyWindow();
 }
 
-BOOL CMatrix_Wnd::OnInitDialog() {
-    CEditor_Dlg::OnInitDialog();
+void CMatrix_Wnd::OnDestroy() {
+    if (m_nObserver) m_settings.RemoveObserver(m_nObserver);
+    m_nObserver = 0;
+    CEditor_Dlg::OnDestroy();
+}
+
+void CMatrix_Wnd::ShowCaptions() {
+    m_bChinese = IsChineseLocale();
     SetCaptions({{0, "矩阵", "Matrix"},
                  {IDC_MATRIX_HINT, "每个输出取哪些输入（勾选）及其增益 (dB)",
                   "Which inputs each output takes (ticked) and their gain (dB)"},
                  {IDCANCEL, "关闭", "Close"}});
-    const int inputs = m_data.InputCount, outputs = m_data.OutputCount;
     for (int c = 0; c < kMaxChannels; ++c) {
         const UINT k = static_cast<UINT>(c);
         SetDlgItemText(static_cast<int>(IDC_MATRIX_IN_FIRST + k), ShownChannelName(m_data, DirectionInput, c));
         SetDlgItemText(static_cast<int>(IDC_MATRIX_OUT_FIRST + k), ShownChannelName(m_data, DirectionOutput, c));
+    }
+}
+
+void CMatrix_Wnd::FollowLanguage() {
+    if (IsChineseLocale() != m_bChinese) ShowCaptions();
+}
+
+BOOL CMatrix_Wnd::OnInitDialog() {
+    CEditor_Dlg::OnInitDialog();
+    ShowCaptions();
+    const int inputs = m_data.InputCount, outputs = m_data.OutputCount;
+    for (int c = 0; c < kMaxChannels; ++c) {
+        const UINT k = static_cast<UINT>(c);
         ShowItem(IDC_MATRIX_IN_FIRST + k, c < inputs);
         ShowItem(IDC_MATRIX_OUT_FIRST + k, c < outputs);
     }

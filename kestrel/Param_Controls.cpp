@@ -87,12 +87,23 @@ CWnd* CParam_Controls::Add(CWnd* parent, const Setting& s, const CRect& rect, UI
     CWnd* control = s.Row->Form == SettingForm::Number   ? MakeNumber(parent, s, rect, id)
                     : s.Row->Form == SettingForm::Choice ? MakeChoice(parent, s, rect, id)
                                                          : MakeFlag(parent, rect, id, caption);
-    m_entries.push_back({&s, std::unique_ptr<CWnd>(control), s.Row->Min - 1});
+    m_entries.push_back({&s, std::unique_ptr<CWnd>(control), s.Row->Min - 1, nullptr});
     return control;
+}
+
+CParam_Slider* CParam_Controls::AddSlider(CWnd* parent, CPoint topLeft, CParam_Slider::Length length, UINT id) {
+    Entry& e = m_entries.back();
+    e.Slider = std::make_unique<CParam_Slider>(*e.Param->Row);
+    e.Slider->CreateSlider(parent, topLeft, length, id);
+    if (e.Shown >= e.Param->Row->Min) e.Slider->SetPos(e.Slider->PosOf(e.Shown));
+    return e.Slider.get();
 }
 
 void CParam_Controls::ShowValue(Entry& e, std::int64_t raw) {
     e.Shown = raw;
+    // A slider standing where raw is stays put: a logarithmic one has several
+    // positions for one value at the bottom of its range.
+    if (e.Slider && e.Slider->RawOf(e.Slider->GetPos()) != raw) e.Slider->SetPos(e.Slider->PosOf(raw));
     switch (e.Param->Row->Form) {
     case SettingForm::Number: static_cast<CNumEdit*>(e.Control.get())->SetValue(static_cast<int>(raw)); break;
     case SettingForm::Choice:
@@ -144,6 +155,16 @@ std::optional<CParam_Controls::Edit> CParam_Controls::Edited(UINT id, UINT code)
     return Edit{e->Param, raw};
 }
 
+std::optional<CParam_Controls::Edit> CParam_Controls::Slid(UINT id) {
+    for (Entry& e : m_entries) {
+        if (!e.Slider || static_cast<UINT>(e.Slider->GetDlgCtrlID()) != id) continue;
+        const std::int64_t raw = e.Slider->RawOf(e.Slider->GetPos());
+        static_cast<CNumEdit*>(e.Control.get())->SetValue(static_cast<int>(raw));
+        return Edit{e.Param, raw};
+    }
+    return std::nullopt;
+}
+
 bool CParam_Controls::Commit(CWnd* control) {
     for (const Entry& e : m_entries) {
         if (e.Control.get() == control && e.Param->Row->Form == SettingForm::Number) {
@@ -161,8 +182,18 @@ CWnd* CParam_Controls::Control(std::string_view path) const {
     return nullptr;
 }
 
+CParam_Slider* CParam_Controls::Slider(std::string_view path) const {
+    for (const Entry& e : m_entries) {
+        if (e.Param->Path == path) return e.Slider.get();
+    }
+    return nullptr;
+}
+
 std::vector<CWnd*> CParam_Controls::Controls() const {
     std::vector<CWnd*> controls;
-    for (const Entry& e : m_entries) controls.push_back(e.Control.get());
+    for (const Entry& e : m_entries) {
+        controls.push_back(e.Control.get());
+        if (e.Slider) controls.push_back(e.Slider.get());
+    }
     return controls;
 }

@@ -7,9 +7,11 @@
 #include "core/Peq_Set.h"
 #include "core/Peq_Text.h"
 #include "core/Settings_Chain.h"
+#include "platform/FileDialog.h"
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -36,6 +38,14 @@ std::string LocalTime(const std::string& saved) {
     return text;
 }
 
+// A file the user chose, read and written as the working folders' files are: whole or
+// not at all, never through a link, and no larger than a kept file.
+CNamed_Store Text_File(const std::filesystem::path& path) { return CNamed_Store(path.parent_path().string(), ""); }
+
+std::vector<std::string> Filter_Text_Files() {
+    return {Tr("滤波器文本 (*.txt)", "Filter text (*.txt)"), Tr("所有文件 (*)", "All files (*)")};
+}
+
 std::string ModelName(const MachineModel& model) { return Tr(model.Chinese, model.English); }
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -60,8 +70,7 @@ CProgram_Dlg::CProgram_Dlg(CDevice_Settings& settings, CProcessor_Slots& slots, 
       m_settings(settings),
       m_slots(slots),
       m_store(Preset_Store()),
-      m_peqSets(Peq_Set_Store()),
-      m_peqTexts(kPeqSetFolder, ".txt") {}
+      m_peqSets(Peq_Set_Store()) {}
 
 BOOL CProgram_Dlg::OnInitDialog() {
     CEditor_Dlg::OnInitDialog();
@@ -331,10 +340,14 @@ void CProgram_Dlg::FillChannels() {
     list->SetCurSel(0);
 }
 
-bool CProgram_Dlg::PeqTarget(ChannelDirection& direction, int& channel, std::string& name) {
+void CProgram_Dlg::PeqChannel(ChannelDirection& direction, int& channel) {
     const auto item = static_cast<int>(List(IDC_PEQ_CHANNEL)->GetItemData(List(IDC_PEQ_CHANNEL)->GetCurSel()));
     direction = static_cast<ChannelDirection>(item / kMaxChannels);
     channel = item % kMaxChannels;
+}
+
+bool CProgram_Dlg::PeqTarget(ChannelDirection& direction, int& channel, std::string& name) {
+    PeqChannel(direction, channel);
     name = Trimmed(GetDlgItemText(IDC_PEQ_NAME));
     if (Is_Safe_File_Name(name)) return true;
     Tell("PEQ 组名称无效：请用 1 到 64 个字节，不含 / \\ < > : \" | ? * 和控制字符，不以点开头。",
@@ -376,14 +389,19 @@ void CProgram_Dlg::OnPeqLoad() {
     });
 }
 
+// A filter text file anywhere the user picks; the dialog starts in "PEQSet".
 void CProgram_Dlg::OnPeqImport() {
     ChannelDirection direction;
     int channel;
-    std::string name;
-    if (!PeqTarget(direction, channel, name)) return;
-    const std::optional<std::string> text = m_peqTexts.Read(name);
+    PeqChannel(direction, channel);
+    CFileDialog files(CFileDialog::Mode::Open, Tr("导入滤波器文本", "Import filter text"), kPeqSetFolder,
+                      Filter_Text_Files(), this);
+    const std::optional<std::string> chosen = files.DoModal();
+    if (!chosen) return;
+    const std::filesystem::path path(*chosen);
+    const std::optional<std::string> text = Text_File(path).Read(path.filename().string());
     Peq_Import import;
-    std::string error = "no file " + name + ".txt in the PEQSet folder";
+    std::string error = "the file cannot be read";
     if (!text || !Parse_Peq_Text(*text, import, error)) {
         Tell("无法导入：" + error, "Cannot import: " + error);
         return;
@@ -399,14 +417,23 @@ void CProgram_Dlg::OnPeqImport() {
     }
 }
 
+// To a file the user names (the dialog asks before replacing one), starting in
+// "PEQSet" with the PEQ set's name when one is typed.
 void CProgram_Dlg::OnPeqExport() {
     ChannelDirection direction;
     int channel;
-    std::string name;
-    if (!PeqTarget(direction, channel, name)) return;
+    PeqChannel(direction, channel);
+    CFileDialog files(CFileDialog::Mode::Save, Tr("导出滤波器文本", "Export filter text"), kPeqSetFolder,
+                      Filter_Text_Files(), this);
+    files.SetDefaultExtension("txt");
+    const std::string typed = Trimmed(GetDlgItemText(IDC_PEQ_NAME));
+    if (Is_Safe_File_Name(typed)) files.SetFileName(typed + ".txt");
+    const std::optional<std::string> chosen = files.DoModal();
+    if (!chosen) return;
     std::vector<std::string> problems;
     const std::string text = Peq_Text(m_settings.Snapshot(), direction, channel, Peq_Text_Format::Apo, problems);
-    if (!m_peqTexts.Save(name, text)) {
+    const std::filesystem::path path(*chosen);
+    if (!Text_File(path).Save(path.filename().string(), text)) {
         Tell("无法导出。", "Cannot export.");
         return;
     }

@@ -2,7 +2,7 @@
 // folder, listed with the model and the moment they were saved, loaded back
 // (onto another model: the channels both have, once the user agrees), renamed
 // and deleted. Below them, one channel's PEQ set: saved and loaded by name in
-// "PEQSet", and imported from or exported to the filter text file NAME.txt there
+// "PEQSet", and imported from or exported to a filter text file the user picks
 // (whatever of an import the channel cannot take is listed to the user). At the
 // bottom, the linked processor's own 16 preset slots: store and recall.
 //
@@ -49,6 +49,7 @@ private:
     bool MayReplace(const CNamed_Store& store, const std::string& name, const char* chinese, const char* english);
 
     void FillChannels();
+    void PeqChannel(ChannelDirection& direction, int& channel);
     // The chosen channel and the PEQ set name typed; false (after saying why) without.
     bool PeqTarget(ChannelDirection& direction, int& channel, std::string& name);
     void OnPeqSave();
@@ -67,6 +68,5 @@ private:
     std::string m_slotStatus;  // the slot request under way, or what the last came to
     CNamed_Store m_store;
     CNamed_Store m_peqSets;
-    CNamed_Store m_peqTexts;
     std::vector<std::string> m_names;  // the list's presets, in its order
 };

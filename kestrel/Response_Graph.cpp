@@ -18,6 +18,8 @@ constexpr COLORREF kZeroLine = RGB(110, 118, 128);
 constexpr COLORREF kLabel = RGB(170, 176, 184);
 constexpr double kLowestDb = -100.0;  // an exact zero (a crosspoint off) is drawn at the bottom
 constexpr BYTE kBandAlpha = 90;
+// The dynamic EQ's curves and handles: the colour of the dynamics' thresholds.
+constexpr Gdiplus::Color kDynamicColor(255, 230, 140, 30);
 // A bypassed band's curve: dashes and gaps, in pixel columns.
 constexpr int kDash = 6;
 constexpr int kGap = 4;
@@ -71,10 +73,13 @@ void CResponse_Graph::OnSize(UINT type, int cx, int cy) {
     Recompute();
 }
 
-void CResponse_Graph::SetChain(const Channel_Chain& chain, Gdiplus::Color color, std::optional<Total_Source> total) {
+void CResponse_Graph::SetChain(const Channel_Chain& chain, Gdiplus::Color color, std::optional<Total_Source> total,
+                               std::vector<Peq_Band> dynamicBands, std::string note) {
     m_chain = chain;
     m_color = color;
     m_totalSource = std::move(total);
+    m_dynamicBands = std::move(dynamicBands);
+    m_strNote = std::move(note);
     Recompute();
     Invalidate(FALSE);
 }
@@ -97,17 +102,36 @@ void CResponse_Graph::Recompute() {
         m_total.assign(n, 1.0);
         if (!Total_Response(m_totalSource->Input, m_totalSource->Point, m_chain, *m_grid, m_total)) m_total.clear();
     }
-    m_bands.resize(m_chain.Bands.size());
-    for (std::size_t b = 0; b < m_chain.Bands.size(); ++b) {
-        const Peq_Band& band = m_chain.Bands[b];
-        m_bands[b].assign(n, 1.0);
-        const std::optional<Biquad> section = Design_Band(band.Type, band.Freq, band.Gain, band.Q);
-        if (section) m_grid->Apply_Sections(std::span(&*section, 1), m_bands[b]);
-    }
+    const auto curves = [&](const std::vector<Peq_Band>& bands, std::vector<Response>& out) {
+        out.resize(bands.size());
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            const Peq_Band& band = bands[b];
+            out[b].assign(n, 1.0);
+            const std::optional<Biquad> section = Design_Band(band.Type, band.Freq, band.Gain, band.Q);
+            if (section) m_grid->Apply_Sections(std::span(&*section, 1), out[b]);
+        }
+    };
+    curves(m_chain.Bands, m_bands);
+    curves(m_dynamicBands, m_dynamicCurves);
+}
+
+// The handles from the bottom up: the dynamic EQ's under the EQ's, so where two
+// stand together (both at a band's default) the EQ's is seen and grabbed.
+std::vector<int> CResponse_Graph::HandleOrder() const {
+    std::vector<int> order;
+    const int first = static_cast<int>(m_chain.Bands.size());
+    for (int b = first; b < HandleCount(); ++b) order.push_back(b);
+    for (int b = 0; b < first; ++b) order.push_back(b);
+    return order;
+}
+
+const Peq_Band& CResponse_Graph::HandleBand(int band) const {
+    const auto b = static_cast<std::size_t>(band);
+    return IsDynamic(band) ? m_dynamicBands.at(b - m_chain.Bands.size()) : m_chain.Bands.at(b);
 }
 
 CPoint CResponse_Graph::HandlePoint(int band) const {
-    const Peq_Band& b = m_chain.Bands.at(static_cast<std::size_t>(band));
+    const Peq_Band& b = HandleBand(band);
     return CPoint(m_rcPlot.left + static_cast<int>(std::lround(FreqToXF(b.Freq, m_rcPlot.Width()))),
                   m_rcPlot.top + static_cast<int>(std::lround(DbToY40F(b.Gain, m_rcPlot.Height()))));
 }
@@ -134,7 +158,10 @@ BOOL CResponse_Graph::OnEraseBkgnd(CDC*) { return TRUE; }
 void CResponse_Graph::Draw(CDC& dc) {
     if (!m_bBackgroundValid) DrawBackground();
     dc.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &m_backgroundDC, 0, 0, SRCCOPY);
-    for (std::size_t b = 0; b < m_bands.size(); ++b) DrawBand(dc, m_bands[b], m_chain.Bands[b].Bypass);
+    for (std::size_t b = 0; b < m_bands.size(); ++b) DrawBand(dc, m_bands[b], m_chain.Bands[b].Bypass, Faint(m_color));
+    for (std::size_t b = 0; b < m_dynamicCurves.size(); ++b) {
+        if (!m_dynamicBands[b].Bypass) DrawBand(dc, m_dynamicCurves[b], true, Faint(kDynamicColor));
+    }
     {
         Gdiplus::Graphics g(dc.GetSafeHdc());
         g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
@@ -144,18 +171,36 @@ void CResponse_Graph::Draw(CDC& dc) {
         if (!m_bPhase) DrawHandles(g);
     }
     if (!m_bPhase) DrawHandleNumbers(dc);
+    DrawNote(dc);
 }
 
-// Each band's number above its handle (below it when the handle is at the top).
+// Each EQ band's number above its handle (below it when the handle is at the top);
+// the dynamic EQ's, with a D before it, the other way round, so that the two stay
+// apart where their handles meet.
 void CResponse_Graph::DrawHandleNumbers(CDC& dc) {
     CFont* old = dc.SelectObject(&m_labelFont);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kLabel);
-    for (std::size_t b = 0; b < m_chain.Bands.size(); ++b) {
-        const CPoint p = HandlePoint(static_cast<int>(b));
-        const int top = p.y - kHandleRadius - 14 < m_rcPlot.top ? p.y + kHandleRadius + 1 : p.y - kHandleRadius - 14;
-        dc.DrawText(std::to_string(b + 1), CRect(p.x - 10, top, p.x + 10, top + 13), DT_CENTER | DT_TOP | DT_SINGLELINE);
+    const int dynamicFirst = static_cast<int>(m_chain.Bands.size());
+    for (int b = 0; b < HandleCount(); ++b) {
+        const CPoint p = HandlePoint(b);
+        const int above = p.y - kHandleRadius - 14;
+        const int below = p.y + kHandleRadius + 1;
+        const bool up = IsDynamic(b) ? below + 13 > m_rcPlot.bottom : above >= m_rcPlot.top;
+        const int top = up ? above : below;
+        const std::string text = IsDynamic(b) ? "D" + std::to_string(b - dynamicFirst + 1) : std::to_string(b + 1);
+        dc.DrawText(text, CRect(p.x - 12, top, p.x + 12, top + 13), DT_CENTER | DT_TOP | DT_SINGLELINE);
     }
+    dc.SelectObject(old);
+}
+
+void CResponse_Graph::DrawNote(CDC& dc) {
+    if (m_strNote.empty()) return;
+    CFont* old = dc.SelectObject(&m_labelFont);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kLabel);
+    dc.DrawText(m_strNote, CRect(m_rcPlot.left + 6, m_rcPlot.top + 3, m_rcPlot.right - 6, m_rcPlot.top + 17),
+                DT_RIGHT | DT_TOP | DT_SINGLELINE);
     dc.SelectObject(old);
 }
 
@@ -170,7 +215,7 @@ void CResponse_Graph::DrawCurve(Gdiplus::Graphics& g, const Response& values, co
 
 // A band's own curve, thin and faint, only where it leaves the flat line: ten of them
 // drawn smooth would cost a drag several milliseconds a move.
-void CResponse_Graph::DrawBand(CDC& dc, const Response& values, bool dashed) const {
+void CResponse_Graph::DrawBand(CDC& dc, const Response& values, bool dashed, COLORREF color) const {
     const auto flat = [this](std::complex<double> h) {
         return m_bPhase ? std::abs(Phase_Deg(h)) < kFlatDegrees : std::abs(Magnitude_Db(h)) < kFlatDb;
     };
@@ -187,7 +232,7 @@ void CResponse_Graph::DrawBand(CDC& dc, const Response& values, bool dashed) con
         points.emplace_back(m_rcPlot.left + static_cast<int>(i),
                             static_cast<int>(std::lround(std::clamp(ValueY(values[i]), top, bottom))));
     }
-    CPen pen(PS_SOLID, 1, Faint(m_color));
+    CPen pen(PS_SOLID, 1, color);
     CPen* old = dc.SelectObject(&pen);
     const std::size_t step = dashed ? kDash + kGap : points.size();
     const std::size_t length = dashed ? kDash + 1 : points.size();
@@ -197,17 +242,25 @@ void CResponse_Graph::DrawBand(CDC& dc, const Response& values, bool dashed) con
     dc.SelectObject(old);
 }
 
-// A ring per band, filled while the band is on.
+// A ring per EQ band and a square per dynamic EQ band, filled while the band is on.
 void CResponse_Graph::DrawHandles(Gdiplus::Graphics& g) const {
     const Gdiplus::SolidBrush fill(m_color);
+    const Gdiplus::SolidBrush dynamicFill(kDynamicColor);
     const Gdiplus::SolidBrush dark(Gdiplus::Color(255, 14, 16, 19));
     const Gdiplus::Pen ring(Gdiplus::Color(255, 235, 235, 235), 1.5f);
     const float r = kHandleRadius;
-    for (std::size_t b = 0; b < m_chain.Bands.size(); ++b) {
-        const CPoint p = HandlePoint(static_cast<int>(b));
+    for (int b : HandleOrder()) {
+        const CPoint p = HandlePoint(b);
         const Gdiplus::RectF box(static_cast<float>(p.x) - r, static_cast<float>(p.y) - r, 2 * r, 2 * r);
-        g.FillEllipse(m_chain.Bands[b].Bypass ? &dark : &fill, box);
-        g.DrawEllipse(&ring, box);
+        const bool dynamic = IsDynamic(b);
+        const Gdiplus::SolidBrush* brush = HandleBand(b).Bypass ? &dark : dynamic ? &dynamicFill : &fill;
+        if (dynamic) {
+            g.FillRectangle(brush, box);
+            g.DrawRectangle(&ring, box);
+        } else {
+            g.FillEllipse(brush, box);
+            g.DrawEllipse(&ring, box);
+        }
     }
 }
 
@@ -253,7 +306,9 @@ void CResponse_Graph::DrawBackground() {
 
 int CResponse_Graph::BandAt(CPoint point) const {
     constexpr int kReach = kHandleRadius + 2;
-    for (int b = static_cast<int>(m_chain.Bands.size()) - 1; b >= 0; --b) {
+    const std::vector<int> order = HandleOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const int b = *it;
         const CPoint p = HandlePoint(b);
         const int dx = point.x - p.x;
         const int dy = point.y - p.y;
@@ -266,7 +321,7 @@ void CResponse_Graph::OnLButtonDown(UINT, CPoint point) {
     if (m_bPhase) return;
     m_nDragBand = BandAt(point);
     if (m_nDragBand < 0) return;
-    const Peq_Band& band = m_chain.Bands[static_cast<std::size_t>(m_nDragBand)];
+    const Peq_Band& band = HandleBand(m_nDragBand);
     // The handle keeps where it was grabbed, so the first move does not jump.
     m_grabX = FreqToXF(band.Freq, m_rcPlot.Width()) - static_cast<float>(point.x - m_rcPlot.left);
     m_grabY = DbToY40F(band.Gain, m_rcPlot.Height()) - static_cast<float>(point.y - m_rcPlot.top);
@@ -293,7 +348,7 @@ void CResponse_Graph::OnCaptureChanged(CWnd*) {
     const int band = m_nDragBand;
     m_nDragBand = -1;
     if (!m_bMoved) return;
-    const Peq_Band& b = m_chain.Bands[static_cast<std::size_t>(band)];
+    const Peq_Band& b = HandleBand(band);
     m_pListener->OnBandDrag(band, b.Freq, b.Gain, true);
 }
 

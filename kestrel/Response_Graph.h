@@ -5,6 +5,12 @@
 // and a numbered handle per band. Optionally a second curve: the total response from
 // an input through the matrix.
 //
+// On an input, also the dynamic EQ's bands. Such a band is flat while the level stays
+// below its threshold, so it is no part of the combined curve (what is heard at rest);
+// its curve at full action (its gain) is drawn dashed in the dynamics' colour, with a
+// square handle "D1".."D4" after the EQ's handles. A note tells of the feedback
+// suppressor, whose notches the processor places while it runs.
+//
 // The graph edits nothing itself: dragging a handle, the wheel over a handle and a
 // double-click on one reach its listener, whose settings change comes back through
 // SetChain.
@@ -16,6 +22,7 @@
 #include "platform/GdiPlus.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class CResponse_Graph : public CWnd {
@@ -47,15 +54,19 @@ public:
         Matrix_Point Point;
         Gdiplus::Color Color;
     };
-    // The channel's chain and colour, and the total response to draw beside its own.
-    void SetChain(const Channel_Chain& chain, Gdiplus::Color color, std::optional<Total_Source> total);
+    // The channel's chain and colour, the total response to draw beside its own, the
+    // dynamic EQ's bands (each band's Gain its full action) and a note.
+    void SetChain(const Channel_Chain& chain, Gdiplus::Color color, std::optional<Total_Source> total,
+                  std::vector<Peq_Band> dynamicBands = {}, std::string note = {});
     void ShowPhase(bool phase);
     bool IsPhase() const { return m_bPhase; }
 
     // The plot inside a graph of that client size.
     static CRect PlotRect(const CRect& client);
-    // Where the band's handle stands, in client coordinates.
+    // Where the band's handle stands, in client coordinates. Handles are numbered
+    // the EQ's bands first, then the dynamic EQ's.
     CPoint HandlePoint(int band) const;
+    int HandleCount() const { return static_cast<int>(m_chain.Bands.size() + m_dynamicBands.size()); }
     // Draws everything into the backing image now: what a drag costs per move.
     void Redraw();
 
@@ -75,9 +86,13 @@ private:
     void Draw(CDC& dc);
     void DrawBackground();
     void DrawCurve(Gdiplus::Graphics& g, const Response& values, const Gdiplus::Pen& pen) const;
-    void DrawBand(CDC& dc, const Response& values, bool dashed) const;
+    void DrawBand(CDC& dc, const Response& values, bool dashed, COLORREF color) const;
     void DrawHandles(Gdiplus::Graphics& g) const;
     void DrawHandleNumbers(CDC& dc);
+    void DrawNote(CDC& dc);
+    const Peq_Band& HandleBand(int band) const;
+    std::vector<int> HandleOrder() const;
+    bool IsDynamic(int band) const { return band >= static_cast<int>(m_chain.Bands.size()); }
     float ValueY(std::complex<double> h) const;
     int BandAt(CPoint point) const;
     void DragTo(CPoint point, bool done);
@@ -92,6 +107,9 @@ private:
     Gdiplus::Color m_color;
     Response m_combined;
     std::vector<Response> m_bands;
+    std::vector<Peq_Band> m_dynamicBands;
+    std::vector<Response> m_dynamicCurves;  // at full action
+    std::string m_strNote;
     std::optional<Total_Source> m_totalSource;
     Response m_total;  // empty: none to draw
     bool m_bPhase = false;

@@ -5,7 +5,7 @@
 #   setup-debian.sh --tests    that, and what the tests and benchmarks add
 set -e
 build="cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-translations-l10n
     libhidapi-dev libudev-dev
     nlohmann-json3-dev libcli11-dev libsndfile1-dev
     fonts-liberation fonts-wqy-zenhei

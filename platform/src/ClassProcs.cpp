@@ -1,6 +1,6 @@
 // The default processing of each kind of window: what the system's window classes
 // do when a handler passes a message on.
-#include "DcInternal.h"
+#include "GdiState.h"
 #include "Native.h"
 #include "Timers.h"
 #include "WndWidget.h"
@@ -115,7 +115,9 @@ void PaintStandardButton(HWND h, CPaintDC& dc) {
     }
     // A painter on an image starts with the application's font; the caption is drawn
     // in the control's own.
-    QPainter p(&Surface(h));
+    TargetPainter painter(*dc.m_hDC);
+    if (!painter.IsActive()) return;
+    QPainter& p = painter.Painter();
     p.setFont(h->widget->font());
     const QStyle::ControlElement element = IsCheckBox(h)      ? QStyle::CE_CheckBox
                                            : IsRadioButton(h) ? QStyle::CE_RadioButton

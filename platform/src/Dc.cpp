@@ -1,5 +1,8 @@
 // Device contexts: creation, selected objects, attributes, coordinates and clipping.
 #include "GdiState.h"
+#include "WndWidget.h"
+
+#include <QGuiApplication>
 
 #include <utility>
 
@@ -70,8 +73,31 @@ QRect DeviceRect(const DcState& dc, const CRect& logical) {
 QRect DeviceClipBounds(const DcState& dc) {
     const QImage* image = TargetImage(dc);
     if (!image) return {};
-    return dc.attr.clip ? image->rect() & *dc.attr.clip : image->rect();
+    const QRect all(QPoint(), LogicalSize(*image));
+    return dc.attr.clip ? all & *dc.attr.clip : all;
 }
+
+QSize LogicalSize(const QImage& image) { return image.deviceIndependentSize().toSize(); }
+
+QRect ImagePixels(const QImage& image, const QRect& logical) {
+    const qreal ratio = image.devicePixelRatio();
+    if (ratio == 1) return logical;
+    const auto scaled = [ratio](int v) { return qRound(v * ratio); };
+    return QRect(QPoint(scaled(logical.left()), scaled(logical.top())),
+                 QPoint(scaled(logical.right() + 1) - 1, scaled(logical.bottom() + 1) - 1));
+}
+
+QImage NewImage(QSize logical, qreal ratio, QColor fill) {
+    QImage image(logical * ratio, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(fill);
+    return image;
+}
+
+qreal DcRatio(const DcState& dc) { return dc.window ? dc.window->widget->devicePixelRatio() : dc.ratio; }
+
+qreal ScreenRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 void ReportSurfaceDrawn(DcState& dc) {
     if (dc.window && dc.drawn) SurfaceDrawn(dc.window);
@@ -82,17 +108,53 @@ QRgb TargetColor(const DcState& dc, COLORREF c) {
     return IsMonoTarget(dc) ? NearestMono(ToQRgb(c)) : ToQRgb(c);
 }
 
-TargetPainter::TargetPainter(DcState& dc, const std::optional<QRect>& extraClip)
-    : m_image(WritableTarget(dc)), m_mono(IsMonoTarget(dc)) {
-    if (!m_image || m_image->isNull()) return;
+ImagePainter::ImagePainter(QImage* image, std::shared_ptr<const void> keepAlive)
+    : m_image(image), m_keepAlive(std::move(keepAlive)) {
     m_painter.begin(m_image);
-    m_painter.setClipRect(extraClip ? DeviceClipBounds(dc) & *extraClip : DeviceClipBounds(dc));
 }
 
-TargetPainter::~TargetPainter() {
-    if (!m_painter.isActive()) return;
-    m_painter.end();
-    if (m_mono) SnapMono(*m_image);
+void ImagePainter::End() {
+    if (m_painter.isActive()) m_painter.end();
+}
+
+QPainter* SharedPainter(DcState& dc) {
+    QImage* image = WritableTarget(dc);
+    if (!image || image->isNull()) return nullptr;
+    if (dc.painter && dc.painter->Paints(image)) return &dc.painter->Painter();
+    // Another DC on the same image may have it open already.
+    auto& slot = dc.window ? dc.window->surfacePainter : dc.attr.bitmap->painter;
+    dc.painter = slot.lock();
+    if (!dc.painter || !dc.painter->Paints(image)) {
+        std::shared_ptr<const void> owner;
+        if (!dc.window) owner = dc.attr.bitmap;
+        dc.painter = std::make_shared<ImagePainter>(image, std::move(owner));
+        slot = dc.painter;
+    }
+    return dc.painter->Paints(image) ? &dc.painter->Painter() : nullptr;
+}
+
+TargetPainter::TargetPainter(DcState& dc, const std::optional<QRect>& extraClip) {
+    if (IsMonoTarget(dc)) {
+        m_monoImage = WritableTarget(dc);
+        if (m_monoImage->isNull() || !m_own.begin(m_monoImage)) return;
+        m_active = &m_own;
+    } else {
+        m_active = SharedPainter(dc);
+        if (!m_active) return;
+        m_active->save();
+    }
+    m_active->setClipRect(extraClip ? DeviceClipBounds(dc) & *extraClip : DeviceClipBounds(dc));
+}
+
+void TargetPainter::Finish() {
+    if (!m_active) return;
+    if (m_active == &m_own) {
+        m_own.end();
+        SnapMono(*m_monoImage);
+    } else {
+        m_active->restore();
+    }
+    m_active = nullptr;
 }
 
 }  // namespace platform::detail
@@ -101,9 +163,13 @@ using namespace platform::detail;
 
 CDC::~CDC() { DeleteDC(); }
 
-BOOL CDC::CreateCompatibleDC(CDC*) {
+// Bitmaps made compatible with the new DC take the pixel ratio of the DC it is made
+// for (the screen's without one).
+BOOL CDC::CreateCompatibleDC(CDC* other) {
+    const qreal ratio = other && other->m_hDC ? DcRatio(*other->m_hDC) : ScreenRatio();
     DeleteDC();
     DcState* dc = NewState(*this);
+    dc->ratio = ratio;
     dc->defaultBitmap = std::make_unique<CBitmap>();
     dc->defaultBitmap->CreateBitmap(1, 1, 1, 1, nullptr);
     dc->attr.bitmap = GdiAccess::Get<BitmapObject>(dc->defaultBitmap.get());
@@ -141,6 +207,7 @@ BOOL CDC::RestoreDC(int savedDC) {
     const int count = static_cast<int>(m_hDC->saved.size());
     const int index = savedDC > 0 ? savedDC - 1 : count + savedDC;
     if (index < 0 || index >= count) return FALSE;
+    if (m_hDC->attr.bitmap != m_hDC->saved[index].bitmap) m_hDC->painter.reset();
     m_hDC->attr = m_hDC->saved[index];
     m_hDC->saved.resize(index);
     return TRUE;
@@ -152,9 +219,11 @@ CBrush* CDC::SelectObject(CBrush* brush) { return m_hDC ? Exchange(m_hDC->attr.b
 
 CFont* CDC::SelectObject(CFont* font) { return m_hDC ? Exchange(m_hDC->attr.font, font) : nullptr; }
 
-// Only memory DCs hold bitmaps.
+// Only memory DCs hold bitmaps. Drawing on the bitmap ends when it is deselected.
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-    return m_hDC && !m_hDC->window ? Exchange(m_hDC->attr.bitmap, bitmap) : nullptr;
+    if (!m_hDC || m_hDC->window || !GdiAccess::Get<BitmapObject>(bitmap)) return nullptr;
+    m_hDC->painter.reset();
+    return Exchange(m_hDC->attr.bitmap, bitmap);
 }
 
 CGdiObject* CDC::SelectStockObject(int index) {

@@ -3,6 +3,7 @@
 #include "GdiState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::detail {
 namespace {
@@ -48,12 +49,20 @@ void ConvertSource(QImage& image, const DcState& src, const DcState& dst) {
     }
 }
 
-// The source area (device units) scaled to the target's size and converted to its kind.
+bool IsWhole(qreal v) { return v == std::floor(v); }
+
+// The source area (device units) scaled to the target's pixels and converted to its kind.
+// Between images of different pixel ratios (a bitmap from the resources shown on a
+// screen of ratio 2), a whole multiple keeps the pixels sharp, as pixel art needs; other
+// ratios are smoothed, as uneven pixel widths would show.
 QImage SourcePixels(const DcState& src, const DcState& dst, const QRect& from, QSize size) {
-    QImage pixels = TargetImage(src)->copy(from);
-    if (from.size() != size) {
-        const auto mode =
-            dst.attr.stretchMode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation;
+    const QImage& image = *TargetImage(src);
+    QImage pixels = image.copy(ImagePixels(image, from));
+    pixels.setDevicePixelRatio(1);
+    if (pixels.size() != size) {
+        const qreal rescale = TargetImage(dst)->devicePixelRatio() / image.devicePixelRatio();
+        const bool smooth = dst.attr.stretchMode == HALFTONE || !IsWhole(rescale);
+        const auto mode = smooth ? Qt::SmoothTransformation : Qt::FastTransformation;
         pixels = pixels.scaled(size, Qt::IgnoreAspectRatio, mode).convertToFormat(QImage::Format_RGB32);
     }
     ConvertSource(pixels, src, dst);
@@ -88,18 +97,22 @@ BOOL Blit(DcState& dst, const CRect& to, CDC* srcDC, const CRect& from, DWORD ro
     const QRect dest = DeviceRect(dst, to);
     if (dest.isEmpty()) return TRUE;
     QRect area = dest & DeviceClipBounds(dst);
+    const QImage* target = TargetImage(dst);
+    if (!target) return TRUE;
+    const QRect destPixels = ImagePixels(*target, dest);
     std::optional<QImage> source;
     if (UsesSource(code)) {
         const QRect origin = DeviceRect(*src, from);
-        source = SourcePixels(*src, dst, origin, dest.size());
+        source = SourcePixels(*src, dst, origin, destPixels.size());
         // Without stretching, pixels from outside the source are left alone.
         if (origin.size() == dest.size()) {
-            area &= (origin & TargetImage(*src)->rect()).translated(dest.topLeft() - origin.topLeft());
+            const QRect inside(QPoint(), LogicalSize(*TargetImage(*src)));
+            area &= (origin & inside).translated(dest.topLeft() - origin.topLeft());
         }
     }
-    QImage* target = WritableTarget(dst);
-    if (!target || area.isEmpty()) return TRUE;
-    Combine(*target, area, source ? &*source : nullptr, dest.topLeft(), PatternColor(dst), code);
+    if (area.isEmpty()) return TRUE;
+    Combine(*WritableTarget(dst), ImagePixels(*target, area), source ? &*source : nullptr, destPixels.topLeft(),
+            PatternColor(dst), code);
     return TRUE;
 }
 

@@ -14,6 +14,15 @@ namespace platform::detail {
 // the process ends. Fonts and text need it.
 void EnsureGuiApp();
 
+// Images carry the device pixel ratio of the screen they are shown on: they are sized in
+// device pixels, so text and lines are drawn at the screen's resolution, while everything
+// that draws on them or reads them works in logical pixels.
+QSize LogicalSize(const QImage& image);
+// The image's pixels that cover a logical area (edges rounded to whole pixels).
+QRect ImagePixels(const QImage& image, const QRect& logical);
+// A new image of the logical size at the ratio, in one colour.
+QImage NewImage(QSize logical, qreal ratio, QColor fill);
+
 // Makes dc draw into the window's surface, origin (0, 0), nothing clipped. The surface
 // is looked up on every operation, so a resize while the DC lives is harmless. When the
 // DC is deleted (DeleteDC or its destructor) and it drew something, SurfaceDrawn is called.

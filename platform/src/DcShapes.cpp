@@ -39,7 +39,7 @@ public:
     explicit ShapePainter(DcState& dc) : TargetPainter(dc) {
         if (!IsActive()) return;
         if (dc.attr.rop2 == R2_NOP) {
-            Painter().end();
+            Finish();
             return;
         }
         Painter().translate(DeviceOffset(dc));
@@ -299,7 +299,11 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
     const QPoint device = QPoint(x, y) + DeviceOffset(*m_hDC);
     if (!DeviceClipBounds(*m_hDC).contains(device)) return CLR_INVALID;
     const QRgb stored = TargetColor(*m_hDC, color);
-    WritableTarget(*m_hDC)->setPixel(device, stored);
+    QImage& image = *WritableTarget(*m_hDC);
+    const QRect pixels = ImagePixels(image, QRect(device, QSize(1, 1)));
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) image.setPixel(x, y, stored);
+    }
     return ToColorRef(stored);
 }
 
@@ -309,7 +313,8 @@ COLORREF CDC::GetPixel(int x, int y) const {
     if (!m_hDC) return CLR_INVALID;
     const QPoint device = QPoint(x, y) + DeviceOffset(*m_hDC);
     if (!DeviceClipBounds(*m_hDC).contains(device)) return CLR_INVALID;
-    return ToColorRef(TargetImage(*m_hDC)->pixel(device));
+    const QImage& image = *TargetImage(*m_hDC);
+    return ToColorRef(image.pixel(ImagePixels(image, QRect(device, QSize(1, 1))).topLeft()));
 }
 
 COLORREF CDC::GetPixel(CPoint point) const { return GetPixel(point.x, point.y); }

@@ -7,16 +7,17 @@ namespace platform::detail {
 namespace {
 
 // Zero-sized requests get the 1 x 1 monochrome bitmap the system hands out for them.
-bool AttachImage(CBitmap& bitmap, int width, int height, bool mono) {
+// Width and height are logical; the image has ratio times as many pixels.
+bool AttachImage(CBitmap& bitmap, int width, int height, bool mono, qreal ratio = 1) {
     if (width < 0 || height < 0) return false;
     if (width == 0 || height == 0) {
         width = height = 1;
         mono = true;
+        ratio = 1;
     }
     auto object = std::make_shared<BitmapObject>();
-    object->image = QImage(width, height, QImage::Format_RGB32);
+    object->image = NewImage(QSize(width, height), ratio, Qt::black);
     if (object->image.isNull()) return false;
-    object->image.fill(Qt::black);
     object->mono = mono;
     GdiAccess::Attach(bitmap, std::move(object));
     return true;
@@ -141,7 +142,8 @@ BOOL CBrush::CreateSysColorBrush(int index) { return CreateSolidBrush(GetSysColo
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     const bool mono = dc && dc->m_hDC && IsMonoTarget(*dc->m_hDC);
-    return AttachImage(*this, width, height, mono);
+    const qreal ratio = dc && dc->m_hDC ? DcRatio(*dc->m_hDC) : ScreenRatio();
+    return AttachImage(*this, width, height, mono, mono ? 1 : ratio);
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
@@ -169,10 +171,11 @@ BOOL CBitmap::LoadBitmap(UINT resourceId) {
 int CBitmap::GetBitmap(BITMAP* info) const {
     const auto bitmap = GdiAccess::Get<BitmapObject>(this);
     if (!bitmap || !info) return 0;
-    const int width = bitmap->image.width();
+    const QSize size = LogicalSize(bitmap->image);
+    const int width = size.width();
     *info = BITMAP{0,
                    width,
-                   bitmap->image.height(),
+                   size.height(),
                    bitmap->mono ? (width + 15) / 16 * 2 : width * 4,
                    1,
                    static_cast<WORD>(bitmap->mono ? 1 : 32),

@@ -244,15 +244,18 @@ Bitmap::Bitmap(INT width, INT height) : m_data(std::make_unique<BitmapData>()) {
         if (m_status == Ok) m_status = InvalidParameter;
         return;
     }
-    m_data->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    // At the screen's pixel ratio, so what is drawn on it stays sharp when it is shown.
+    const qreal ratio = ScreenRatio();
+    m_data->image = QImage(QSize(width, height) * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_data->image.setDevicePixelRatio(ratio);
     m_data->image.fill(Qt::transparent);
 }
 
 Bitmap::~Bitmap() = default;
 
-UINT32 Bitmap::GetWidth() const { return static_cast<UINT32>(m_data->image.width()); }
+UINT32 Bitmap::GetWidth() const { return static_cast<UINT32>(LogicalSize(m_data->image).width()); }
 
-UINT32 Bitmap::GetHeight() const { return static_cast<UINT32>(m_data->image.height()); }
+UINT32 Bitmap::GetHeight() const { return static_cast<UINT32>(LogicalSize(m_data->image).height()); }
 
 Graphics::Graphics(Bitmap* image) : m_state(std::make_unique<GraphicsState>()) {
     if (image && !image->m_data->image.isNull()) m_state->image = &image->m_data->image;

@@ -44,10 +44,13 @@ private:
     std::optional<QFont> m_font;
 };
 
+class ImagePainter;
+
 // Monochrome bitmaps are kept as Format_RGB32 holding only black and white.
 struct BitmapObject final : GdiObject {
     QImage image;
     bool mono = false;
+    std::weak_ptr<ImagePainter> painter;  // open while DCs draw on it
 };
 
 struct RegionObject final : GdiObject {
@@ -86,10 +89,35 @@ struct DcAttributes {
 struct DcState {
     CDC* owner = nullptr;
     HWND window = nullptr;                   // window DCs draw into the window's surface
+    qreal ratio = 1;                         // memory DCs: the device pixel ratio of their bitmaps
     bool drawn = false;                      // the window surface changed since it was last reported
     std::unique_ptr<CBitmap> defaultBitmap;  // memory DCs: the 1 x 1 bitmap they start with
     DcAttributes attr;
     std::vector<DcAttributes> saved;
+    std::shared_ptr<ImagePainter> painter;  // the target's painter, once the DC drew on it
+};
+
+// The one painter open on a target image while DCs draw on it. Qt lets one painter at a
+// time paint on an image, and opening one for every call cost more than most of the
+// draws; so every DC (and GDI+ Graphics on a DC) on the image shares this one, each draw
+// saving and restoring its state. The raster engine writes straight into the image, so
+// pixel reads and block transfers see what it drew while it is open.
+class ImagePainter {
+public:
+    // keepAlive owns the image (a bitmap object) and lives as long as the painter.
+    ImagePainter(QImage* image, std::shared_ptr<const void> keepAlive);
+    ~ImagePainter() { End(); }
+    ImagePainter(const ImagePainter&) = delete;
+    ImagePainter& operator=(const ImagePainter&) = delete;
+
+    bool Paints(const QImage* image) const { return m_image == image && m_painter.isActive(); }
+    QPainter& Painter() { return m_painter; }
+    void End();
+
+private:
+    QImage* m_image;
+    std::shared_ptr<const void> m_keepAlive;
+    QPainter m_painter;
 };
 
 // The process's stock objects (never deleted).
@@ -103,6 +131,9 @@ QPoint DeviceOffset(const DcState& dc);  // logical + offset = device
 QRect DeviceRect(const DcState& dc, const CRect& logical);
 // The drawable device area: the target's bounds within the clip.
 QRect DeviceClipBounds(const DcState& dc);
+// The device pixel ratio that bitmaps compatible with the DC take.
+qreal DcRatio(const DcState& dc);
+qreal ScreenRatio();  // the primary screen's
 void ReportSurfaceDrawn(DcState& dc);
 
 // ---- Colours ----
@@ -122,22 +153,29 @@ bool GdiplusRunning();  // between a start-up and the last shutdown
 QString MapFaceName(const QString& face);
 QFont TargetFont(const DcState& dc);  // the selected font, not anti-aliased on monochrome targets
 
-// Paints on a DC's target in device units, inside the DC's clip (and the extra clip).
-// Monochrome targets are snapped to black and white when it ends.
+// The target's shared painter, opened on the DC's first draw; null without a target.
+QPainter* SharedPainter(DcState& dc);
+
+// One draw on a DC's target in device units, inside the DC's clip (and the extra clip):
+// the target's shared painter with its state saved, restored when the draw ends.
+// Monochrome targets get a painter of their own, and are snapped to black and white
+// when it ends.
 class TargetPainter {
 public:
     explicit TargetPainter(DcState& dc, const std::optional<QRect>& extraClip = std::nullopt);
-    ~TargetPainter();
+    ~TargetPainter() { Finish(); }
     TargetPainter(const TargetPainter&) = delete;
     TargetPainter& operator=(const TargetPainter&) = delete;
 
-    bool IsActive() const { return m_painter.isActive(); }
-    QPainter& Painter() { return m_painter; }
+    bool IsActive() const { return m_active != nullptr; }
+    QPainter& Painter() { return *m_active; }
+    // Ends the draw early; nothing more is drawn.
+    void Finish();
 
 private:
-    QImage* m_image;
-    bool m_mono;
-    QPainter m_painter;
+    QImage* m_monoImage = nullptr;
+    QPainter m_own;               // monochrome targets only
+    QPainter* m_active = nullptr;
 };
 
 }  // namespace platform::detail

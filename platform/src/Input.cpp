@@ -2,6 +2,7 @@
 // the windowing system delivers a person's mouse and keyboard.
 #include "platform/Input.h"
 
+#include "DcInternal.h"
 #include "Native.h"
 #include "Translate.h"
 #include "WndWidget.h"
@@ -176,7 +177,8 @@ void SetClipboardText(const std::string& text) {
 COLORREF Pixel(CWnd* wnd, int x, int y) {
     ProcessPendingEvents();
     detail::PaintIfInvalid(wnd->m_hWnd);
-    const QRgb c = detail::Surface(wnd->m_hWnd).pixel(x, y);
+    const QImage& surface = detail::Surface(wnd->m_hWnd);
+    const QRgb c = surface.pixel(detail::ImagePixels(surface, QRect(x, y, 1, 1)).topLeft());
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
@@ -184,6 +186,11 @@ COLORREF ShownPixel(CWnd* wnd, int x, int y) {
     ProcessPendingEvents();
     const QRgb c = wnd->m_hWnd->widget->grab(QRect(x, y, 1, 1)).toImage().pixel(0, 0);
     return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+bool SaveShown(CWnd* wnd, const std::string& path) {
+    ProcessPendingEvents();
+    return wnd->m_hWnd->widget->grab().save(QString::fromStdString(path), "PNG");
 }
 
 bool SaveSurface(CWnd* wnd, const std::string& path) {

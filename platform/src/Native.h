@@ -21,6 +21,10 @@ enum class WindowKind { Generic, Dialog, Static, Button, Edit, ComboBox, IpAddre
 
 class WndWidget;
 
+namespace platform::detail {
+class ImagePainter;
+}
+
 struct NativeWindow {
     CWnd* wnd = nullptr;                  // the object messages go to
     std::unique_ptr<CWnd> defaultObject;  // the layer's own object for a template control
@@ -36,6 +40,7 @@ struct NativeWindow {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     QImage surface;
+    std::weak_ptr<platform::detail::ImagePainter> surfacePainter;  // open while DCs draw on it
     bool invalid = true;
     bool eraseNeeded = true;
     bool trackLeave = false;
@@ -72,12 +77,16 @@ bool DispatchQueued(const MSG& msg);
 void PushCurrentMessage(const MSG& msg);
 void PopCurrentMessage();
 
-// The backing image: client-sized, Format_RGB32, made when something first draws on
-// the window (its paint or a DC outside it). Every DC of the window draws here; the
+// The backing image: client-sized, Format_RGB32 at the window's device pixel ratio, made
+// when something first draws on the window (its paint or a DC outside it). Every DC of the window draws here; the
 // screen only shows it. A hidden window gives its image back (ReleaseSurface), and a
 // window whose painting is all Qt's (an edit, a list) never has one.
 QImage& Surface(HWND hWnd);
 void ReleaseSurface(HWND hWnd);
+// A blank backing image of the logical size at the window's ratio, in its background colour.
+QImage BlankSurface(HWND hWnd, QSize logical);
+// Ends the painter the window's DCs share, before the backing image is replaced or freed.
+void EndSurfacePainter(HWND hWnd);
 void SurfaceDrawn(HWND hWnd);
 bool BeginPaintState(HWND hWnd);
 COLORREF BackgroundColor(HWND hWnd);

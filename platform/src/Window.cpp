@@ -1,7 +1,7 @@
 // Native windows: creation, the handle registry, destruction, backing images.
 #include "Native.h"
 
-#include "DcInternal.h"
+#include "GdiState.h"
 #include "Timers.h"
 #include "WndWidget.h"
 #include "platform/Gdi.h"
@@ -147,7 +147,10 @@ void DestroyNative(HWND h) {
     }
     h->widget->hide();
     delete h->widget;
-    for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        EndSurfacePainter(*it);  // a DC that outlives its window draws nothing more
+        delete *it;
+    }
 }
 
 bool IsValid(HWND h) {
@@ -156,22 +159,33 @@ bool IsValid(HWND h) {
     return g_registry.count(h) != 0;
 }
 
+QImage BlankSurface(HWND h, QSize logical) {
+    const COLORREF bg = BackgroundColor(h);
+    return NewImage(logical.expandedTo(QSize(1, 1)), h->widget->devicePixelRatio(),
+                    QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
+}
+
 // Made on first use, as large as the window is now, in the window's background colour.
+// A window moved to a screen of another pixel ratio starts anew at that ratio.
 QImage& Surface(HWND h) {
-    if (h->surface.isNull()) {
-        h->surface = QImage(h->widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        const COLORREF bg = BackgroundColor(h);
-        h->surface.fill(QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
+    if (!h->surface.isNull() && h->surface.devicePixelRatio() != h->widget->devicePixelRatio()) {
+        ReleaseSurface(h);
     }
+    if (h->surface.isNull()) h->surface = BlankSurface(h, h->widget->size());
     return h->surface;
 }
 
 // What was drawn is gone with the image: the window paints itself anew, erased,
 // when it shows again.
 void ReleaseSurface(HWND h) {
+    EndSurfacePainter(h);
     h->surface = QImage();
     h->invalid = true;
     h->eraseNeeded = true;
+}
+
+void EndSurfacePainter(HWND h) {
+    if (const auto painter = h->surfacePainter.lock()) painter->End();
 }
 
 void SurfaceDrawn(HWND h) {

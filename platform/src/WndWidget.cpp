@@ -1,5 +1,6 @@
 #include "WndWidget.h"
 
+#include "DcInternal.h"
 #include "Screen_Placement.h"
 #include "Translate.h"
 
@@ -64,10 +65,9 @@ void WndWidget::paintEvent(QPaintEvent*) {
 void WndWidget::resizeEvent(QResizeEvent*) {
     if (!m_hWnd) return;
     QImage& surface = m_hWnd->surface;
-    if (!surface.isNull() && surface.size() != size()) {
-        QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        const COLORREF bg = platform::detail::BackgroundColor(m_hWnd);
-        grown.fill(QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
+    if (!surface.isNull() && platform::detail::LogicalSize(surface) != size()) {
+        platform::detail::EndSurfacePainter(m_hWnd);
+        QImage grown = platform::detail::BlankSurface(m_hWnd, size());
         QPainter(&grown).drawImage(0, 0, surface);
         surface = grown;
         m_hWnd->invalid = true;

@@ -1,18 +1,21 @@
 // The channel window through real input: the band handles of its graph, its number
 // boxes, lists and check boxes, the dynamics curves and the delay's distance, and
 // what reaches the device's settings (kinds of change counted by an observer).
+#include "Channel_Windows.h"
 #include "Channel_Wnd.h"
 #include "DataConver.h"
 #include "DataConver_Names.h"
 #include "NumEdit.h"
 #include "core/Settings_Values.h"
 #include "platform/App.h"
+#include "platform/Clock.h"
 #include "platform/Input.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,8 +293,11 @@ TEST_F(ChannelWindowTest, TabReachesEveryControl) {
             reached.push_back(focus);
             input::Key(focus, VK_TAB);
         }
-        const std::size_t controls = direction == DirectionInput ? 5 * 10 + 3 * 2 + 3 + 1 + 5 + 6 + 3 + 9 * 4 + 1
-                                                                 : 5 * 10 + 3 * 2 + 3 + 1 + 6 + 4 + 2 * 8 + 1 + 1;
+        // Sliders: gain, delay, the two crossover frequencies, and the dynamics' numbers;
+        // on an output each crosspoint's level as well.
+        const std::size_t sliders = direction == DirectionInput ? 4 + 4 + 5 : 4 + 5 + 3 + 8;
+        const std::size_t controls = sliders + (direction == DirectionInput ? 5 * 10 + 3 * 2 + 3 + 1 + 5 + 6 + 3 + 9 * 4 + 1
+                                                                            : 5 * 10 + 3 * 2 + 3 + 1 + 6 + 4 + 2 * 8 + 1 + 1);
         EXPECT_EQ(reached.size(), controls) << (direction == DirectionInput ? "input" : "output");
     }
 }
@@ -317,12 +323,228 @@ TEST_F(ChannelWindowTest, OutputShowsTheTotalResponseFromAChosenInput) {
     EXPECT_FALSE(Near(input::Pixel(&graph, x, y), RGB(255, 255, 255), 60));
 }
 
+// Any pixel of the graph in the rectangle near colour.
+bool AnyIn(CResponse_Graph& graph, const CRect& area, COLORREF color) {
+    for (int x = area.left; x < area.right; ++x) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            if (Near(input::Pixel(&graph, x, y), color, 12)) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ChannelWindowTest, DynamicEqBandsShowTheirFullActionAndFeedbackSuppressorItsNotches) {
+    CChannel_Wnd& window = Open(DirectionInput, 0);
+    CResponse_Graph& graph = window.Graph();
+    const CRect plot = PlotOf(graph);
+    // deq2 at 500 Hz, +9 dB at full action: its curve, faint orange, rises to its
+    // handle there (the flank left of the handle, where no label stands).
+    const int x = plot.left + static_cast<int>(FreqToXF(500, plot.Width()));
+    const int y = plot.top + static_cast<int>(DbToY40F(9, plot.Height()));
+    const int zero = plot.top + static_cast<int>(DbToY40F(0, plot.Height()));
+    const CRect flank(x - 40, y, x - 12, zero - 2);
+    const COLORREF faint = RGB(14 + (230 - 14) * 90 / 255, 16 + (140 - 16) * 90 / 255, 19 + (30 - 19) * 90 / 255);
+    const auto set = [this](const char* path, std::int64_t raw) {
+        m_settings.ChangeRaw(ChangeKind::Edit, *FindSetting(path), raw);
+    };
+    set("in1.deq2.gain", 90);
+    EXPECT_FALSE(AnyIn(graph, flank, faint)) << "a bypassed band shows no curve";
+    set("in1.deq2.bypass", 0);
+    EXPECT_TRUE(AnyIn(graph, flank, faint));
+    // At rest the band is flat: the combined curve stays at 0 dB there.
+    EXPECT_TRUE(AnyIn(graph, CRect(x - 30, zero - 1, x - 28, zero + 2), ColorOf(ChannelColors[0])));
+    EXPECT_FALSE(AnyIn(graph, CRect(x - 30, y, x - 28, zero - 3), ColorOf(ChannelColors[0])));
+    // Its handle is a filled square in that orange at (500 Hz, +9 dB).
+    const CPoint handle = graph.HandlePoint(kEqBands + 1);
+    EXPECT_LE(std::abs(handle.x - x), 1);
+    EXPECT_LE(std::abs(handle.y - y), 1);
+    EXPECT_TRUE(Near(input::Pixel(&graph, handle.x + 4, handle.y + 4), RGB(230, 140, 30), 30));
+
+    // The suppressor's note stands in the plot's top right corner while it is on.
+    const auto noteShown = [&] {
+        for (int px = plot.right - 120; px < plot.right - 6; ++px) {
+            for (int py = plot.top + 3; py < plot.top + 16; ++py) {
+                if (Near(input::Pixel(&graph, px, py), RGB(170, 176, 184), 30)) return true;
+            }
+        }
+        return false;
+    };
+    set("in1.fbx.bypass", 1);
+    EXPECT_FALSE(noteShown());
+    set("in1.fbx.bypass", 0);
+    EXPECT_TRUE(noteShown());
+}
+
+TEST_F(ChannelWindowTest, DraggingADynamicEqHandleSetsThatBandsFrequencyAndGain) {
+    CChannel_Wnd& window = Open(DirectionInput, 0);
+    CResponse_Graph& graph = window.Graph();
+    const std::vector<std::uint8_t> before = Image(m_settings);
+    const CPoint start = graph.HandlePoint(kEqBands);  // deq1: 100 Hz, 0 dB, clear of the EQ handles
+    const CPoint end = start + CSize(60, 50);
+    input::MouseDown(&graph, start);
+    input::MouseMove(&graph, start + CSize(30, 25), MK_LBUTTON);
+    input::MouseMove(&graph, end, MK_LBUTTON);
+    input::MouseUp(&graph, end);
+    EXPECT_EQ(Count(ChangeKind::Live), 2);
+    ASSERT_EQ(Count(ChangeKind::Edit), 1);
+    EXPECT_EQ(ChangedParams(before, Image(m_settings)), (std::vector<std::string>{"in1.deq1.freq", "in1.deq1.gain"}));
+    const CRect plot = PlotOf(graph);
+    EXPECT_NEAR(static_cast<double>(Raw("in1.deq1.freq")), XToFreqF(end.x - plot.left, plot.Width()), 5.0);
+    EXPECT_NEAR(Raw("in1.deq1.gain") / 10.0, YToDb40F(end.y - plot.top, plot.Height()), 0.3);
+    EXPECT_LT(Raw("in1.deq1.gain"), 0);
+    EXPECT_EQ(graph.HandlePoint(kEqBands), end);
+}
+
+// The knob's centre for a position: the skin's caps are 10 pixels wide, no margins.
+int KnobX(const CParam_Slider& slider) {
+    CRect client;
+    slider.GetClientRect(&client);
+    const int last = slider.PosOf(std::numeric_limits<std::int32_t>::max());
+    return static_cast<int>((client.Width() - 10) * static_cast<double>(slider.GetPos()) / last) + 5;
+}
+
+std::int64_t BoxValue(CChannel_Wnd& window, const std::string& path) {
+    return static_cast<CNumEdit*>(window.ParamControl(path))->GetValue();
+}
+
+class SliderTest : public ChannelWindowTest {
+protected:
+    void SetUp() override {
+        ChannelWindowTest::SetUp();
+        platform::ClockSetManual(true);
+    }
+    void TearDown() override {
+        platform::ClockSetManual(false);
+        ChannelWindowTest::TearDown();
+    }
+};
+
+TEST_F(SliderTest, DragIsLiveThenOneEditOfThatParameterAndTheNumberBoxFollows) {
+    struct Case {
+        ChannelDirection direction;
+        const char* path;
+        int dx;
+    };
+    const Case cases[] = {{DirectionInput, "in1.gain", -30},
+                          {DirectionInput, "in1.comp.threshold", -25},
+                          {DirectionInput, "in1.lpf.freq", -40},
+                          {DirectionOutput, "out1.mix.in2.gain", -50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_changes.clear();
+        CChannel_Wnd& window = Open(c.direction, 0);
+        CParam_Slider& slider = *window.ParamSlider(c.path);
+        const std::vector<std::uint8_t> before = Image(m_settings);
+        const CPoint start(KnobX(slider), CParam_Slider::kHeight / 2);
+        input::MouseDown(&slider, start);
+        for (int step = 1; step <= 3; ++step) {
+            input::MouseMove(&slider, start + CSize(c.dx * step / 3, 0), MK_LBUTTON);
+            platform::ClockAdvance(50);
+            platform::ProcessPendingEvents();
+            EXPECT_EQ(Count(ChangeKind::Live), step);
+            EXPECT_EQ(Count(ChangeKind::Edit), 0);
+            EXPECT_EQ(Raw(c.path), slider.RawOf(slider.GetPos()));
+        }
+        input::MouseUp(&slider, start + CSize(c.dx, 0));
+        platform::ProcessPendingEvents();
+        ASSERT_EQ(Count(ChangeKind::Edit), 1);
+        EXPECT_EQ(ChangedParams(before, Image(m_settings)), std::vector<std::string>{c.path});
+        // The one Edit carries the value from before the drag: one undo step.
+        const SettingsChange& edit = m_changes.back();
+        ASSERT_EQ(edit.Params.size(), 1u);
+        EXPECT_TRUE(std::equal(edit.Params[0].Before.begin(), edit.Params[0].Before.end(),
+                               before.begin() + edit.Params[0].Param->Offset));
+        EXPECT_EQ(BoxValue(window, c.path), Raw(c.path));
+    }
+}
+
+TEST_F(SliderTest, TypedValueAndKeysMoveTheKnob) {
+    CChannel_Wnd& window = Open(DirectionInput, 0);
+    CParam_Slider& slider = *window.ParamSlider("in1.gain");
+    TypeInto(window, "in1.gain", "-20");
+    EXPECT_EQ(Raw("in1.gain"), -200);
+    EXPECT_EQ(slider.GetPos(), slider.PosOf(-200));
+    // The cap stands where the value is, the groove lit left of it and dark right of it.
+    const int x = KnobX(slider);
+    EXPECT_TRUE(Near(input::Pixel(&slider, x - 3, 3), RGB(200, 204, 210), 10)) << std::hex << input::Pixel(&slider, x - 3, 3);
+    EXPECT_TRUE(Near(input::Pixel(&slider, x - 12, 9), RGB(0, 120, 215), 10));
+    EXPECT_TRUE(Near(input::Pixel(&slider, x + 12, 9), RGB(30, 34, 40), 10));
+
+    struct Key_Case {
+        UINT key;
+        std::int64_t raw;
+    };
+    const auto& row = *FindSetting("in1.gain")->Row;
+    const Key_Case keys[] = {{VK_RIGHT, -199}, {VK_UP, -198}, {VK_LEFT, -199}, {VK_DOWN, -200}, {VK_NEXT, -200 + (row.Max - row.Min) / 20},
+                             {VK_END, row.Max},  {VK_HOME, row.Min}};
+    input::Focus(&slider);
+    for (const Key_Case& k : keys) {
+        const int edits = Count(ChangeKind::Edit);
+        input::Key(&slider, k.key);
+        platform::ProcessPendingEvents();
+        EXPECT_EQ(Raw("in1.gain"), k.raw) << k.key;
+        EXPECT_EQ(Count(ChangeKind::Edit), edits + 1) << k.key;
+        EXPECT_EQ(BoxValue(window, "in1.gain"), k.raw);
+    }
+}
+
+TEST_F(SliderTest, FrequencySliderIsLogarithmicAndLevelSliderLinear) {
+    CChannel_Wnd& window = Open(DirectionInput, 0);
+    const CParam_Slider& freq = *window.ParamSlider("in1.hpf.freq");
+    ASSERT_TRUE(freq.IsLogarithmic());
+    // Each decade takes the same travel; the middle is the geometric middle.
+    const int decade = freq.PosOf(200) - freq.PosOf(20);
+    EXPECT_GT(decade, 0);
+    EXPECT_EQ(freq.PosOf(2000) - freq.PosOf(200), decade);
+    EXPECT_EQ(freq.PosOf(20000) - freq.PosOf(2000), decade);
+    EXPECT_NEAR(static_cast<double>(freq.RawOf((freq.PosOf(20) + freq.PosOf(20000)) / 2)), 632.0, 10.0);
+    const CParam_Slider& gain = *window.ParamSlider("in1.gain");
+    EXPECT_FALSE(gain.IsLogarithmic());
+    EXPECT_EQ(gain.PosOf(0) - gain.PosOf(-100), gain.PosOf(100) - gain.PosOf(0));
+}
+
+TEST_F(ChannelWindowTest, OpenWindowsCaptionAnewWhenTheLanguageChanges) {
+    CChannel_Windows windows(m_data, m_settings, {});
+    CChannel_Wnd& input = windows.Open(&m_owner, DirectionInput, 0);
+    CChannel_Wnd& output = windows.Open(&m_owner, DirectionOutput, 1);
+    m_settings.ChangeRaw(ChangeKind::Edit, *FindSetting("in1.gain"), -35);
+    struct Case {
+        const char* lang;
+        const char* bypass;
+        const char* phase;
+        const char* model;
+    };
+    const Case cases[] = {{"zh_CN.UTF-8", "旁通", "显示相位", "Chinese"}, {"C.UTF-8", "Bypass", "Show phase", "English"}};
+    for (const Case& c : cases) {
+        setenv("LANG", c.lang, 1);
+        windows.Refresh();
+        for (CChannel_Wnd* window : {&input, &output}) {
+            const std::string prefix = window == &input ? "in1." : "out2.";
+            EXPECT_EQ(window->ParamControl(prefix + "comp.bypass")->GetWindowText(), c.bypass) << c.lang;
+            EXPECT_EQ(window->GetDlgItemText(CChannel_Wnd::IDC_CW_PHASE_VIEW), c.phase) << c.lang;
+            EXPECT_EQ(input::ClippedCaptions(window), std::vector<std::string>{}) << c.lang;
+            const MachineModel& model = m_settings.Model();
+            EXPECT_EQ(window->GetWindowText().find(std::string(c.model) == "Chinese" ? model.Chinese : model.English), 0u);
+        }
+        // The controls made anew show the settings and still edit them.
+        EXPECT_EQ(static_cast<CNumEdit*>(input.ParamControl("in1.gain"))->GetValue(), -35);
+        EXPECT_EQ(input.ParamSlider("in1.gain")->GetPos(), input.ParamSlider("in1.gain")->PosOf(-35));
+        TypeInto(input, "in1.gate.threshold", "-40");
+        EXPECT_EQ(Raw("in1.gate.threshold"), -400);
+        m_settings.ChangeRaw(ChangeKind::Edit, *FindSetting("in1.gate.threshold"), -600);
+    }
+}
+
 TEST_F(ChannelWindowTest, CaptionsFitInBothLanguages) {
-    for (const char* lang : {"C.UTF-8", "zh_CN.UTF-8"}) {
-        setenv("LANG", lang, 1);
-        for (ChannelDirection direction : {DirectionInput, DirectionOutput}) {
-            CChannel_Wnd& window = Open(direction, 3);
-            EXPECT_EQ(input::ClippedCaptions(&window), std::vector<std::string>{}) << lang;
+    // 8X8FIR: eight crosspoints beside the FIR filter's section.
+    for (int model : {static_cast<int>(kDefaultMachineCode), 18}) {
+        m_settings.Reset(*FindMachineModel(model));
+        for (const char* lang : {"C.UTF-8", "zh_CN.UTF-8"}) {
+            setenv("LANG", lang, 1);
+            for (ChannelDirection direction : {DirectionInput, DirectionOutput}) {
+                CChannel_Wnd& window = Open(direction, 3);
+                EXPECT_EQ(input::ClippedCaptions(&window), std::vector<std::string>{}) << lang << " model " << model;
+            }
         }
     }
     setenv("LANG", "C.UTF-8", 1);

@@ -209,11 +209,13 @@ TEST_F(HistoryTest, EqBypassIsOneClickAndUndoable) {
 
 class MatrixTest : public HistoryTest {
 protected:
-    // Opens the matrix window from the panel and runs body in it.
+    // Opens the matrix window from the panel (or brings it forward) and runs body in it.
     void InMatrix(const std::function<void(CDialog&)>& body) {
-        WithNextDialog(body);
         Press(Panel(), IDC_PANEL_MATRIX);
+        ASSERT_NE(Matrix(), nullptr);
+        body(*Matrix());
     }
+    CDialog* Matrix() const { return static_cast<CDialog*>(Panel()->GetDlgItem(IDC_MATRIX_WND)); }
     static UINT Cell(UINT first, int output, int input) { return first + static_cast<UINT>(output * 8 + input); }
 };
 
@@ -259,6 +261,35 @@ TEST_F(MatrixTest, GainsAreTypedAndSteppedAndFollowUndo) {
     EXPECT_EQ(shown, (std::vector<std::string>{"-8.4", "-8.4", "-7.4"}));
     EXPECT_EQ(Value("out4.mix.in2.gain"), -74);
     EXPECT_EQ(Changed(start, Settings()), std::vector<std::string>{"out4.mix.in2.gain"});
+}
+
+TEST_F(MatrixTest, StaysOpenOncePerDeviceFollowsThePanelAndClosesWithAModelChange) {
+    m_editor.SetMachine_Type(9);  // 4X6
+    const Image start = Settings();
+    InMatrix([&](CDialog& dialog) { Press(&dialog, Cell(IDC_MATRIX_ON_FIRST, 1, 2)); });
+    CDialog* matrix = Matrix();
+    EXPECT_TRUE(matrix->IsWindowVisible());
+    EXPECT_TRUE(Checked(matrix, Cell(IDC_MATRIX_ON_FIRST, 1, 2)));
+    // Edits elsewhere while it stays open: undo in the panel, a strip's gain.
+    CtrlKey(Panel(), 'Z');
+    EXPECT_EQ(Settings(), start);
+    EXPECT_FALSE(Checked(matrix, Cell(IDC_MATRIX_ON_FIRST, 1, 2)));
+    Press(Panel(), IDC_PANEL_REDO);
+    EXPECT_TRUE(Checked(matrix, Cell(IDC_MATRIX_ON_FIRST, 1, 2)));
+    EXPECT_TRUE(matrix->IsWindowVisible());
+    // Opening it again brings the same window forward.
+    InMatrix([&](CDialog& dialog) { EXPECT_EQ(&dialog, matrix); });
+    // Keys still work in it: Tab moves on, Ctrl+Z undoes.
+    CWnd* box = matrix->GetDlgItem(static_cast<int>(Cell(IDC_MATRIX_GAIN_FIRST, 0, 0)));
+    platform::input::Focus(box);
+    platform::input::Key(box, VK_TAB);
+    EXPECT_NE(CWnd::GetFocus(), box);
+    EXPECT_EQ(CWnd::GetFocus()->GetParent(), matrix);
+    CtrlKey(CWnd::GetFocus(), 'Z');
+    EXPECT_FALSE(Checked(matrix, Cell(IDC_MATRIX_ON_FIRST, 1, 2)));
+    // Its rows and columns were that model's.
+    m_editor.SetMachine_Type(2);
+    EXPECT_EQ(Matrix(), nullptr);
 }
 
 TEST_F(MatrixTest, CaptionsInBothLanguagesShowWhole) {

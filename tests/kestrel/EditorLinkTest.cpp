@@ -6,6 +6,8 @@
 #include "Channel_Windows.h"
 #include "DataConver.h"
 #include "DataConver_Text.h"
+#include "Fir_Design_Dlg.h"
+#include "Fir_Section.h"
 #include "KestrelFixture.h"
 #include "Procsim.h"
 #include "PumpUntil.h"
@@ -260,6 +262,42 @@ TEST_F(ProcsimLinkTest, ChannelWindowDragReachesTheProcessor) {
     const ProcessorSettings read = ReadProcsim();
     EXPECT_EQ(Value(read, "out1.peq4.freq"), Value(*editor.Data(), "out1.peq4.freq"));
     EXPECT_EQ(Value(read, "out1.peq4.gain"), Value(*editor.Data(), "out1.peq4.gain"));
+}
+
+// A FIR filter designed in an output's channel window reaches a FIR model's processor
+// as the 2048 bytes of its taps.
+TEST_F(LinkTest, FirDesignReachesTheProcessorAsItsTapBytes) {
+    CProcsim procsim{"id=0A0B0C0D0E0F,model=19,ip=127.0.0.1,name=Hall"};  // 2X4FIR
+    ASSERT_TRUE(procsim.WaitReady());
+    MyClass& editor = NewEditor();
+    FoundOnNetwork(editor, kHallId);
+    editor.Data()->Info[8] = 19;
+    editor.UpData_Machine_Type();
+    Link(editor, "127.0.0.1");
+    Press(Strip(8), IDC_STRIP_OPEN);  // output 1
+    CWnd* window = Panel()->GetDlgItem(static_cast<int>(IDC_CHANNEL_WND_FIRST) + 8);
+    ASSERT_NE(window, nullptr);
+    CWnd* section = window->GetDlgItem(static_cast<int>(CChannel_Wnd::IDC_CW_FIR));
+    ASSERT_NE(section, nullptr);
+    WithNextDialog([](CDialog& dialog) {
+        CWnd* type = dialog.GetDlgItem(CFir_Design_Dlg::IDC_FIR_TYPE);
+        platform::input::Focus(type);
+        for (int k = 0; k < 3; ++k) platform::input::Key(type, VK_UP);  // low-pass
+        Press(&dialog, IDOK);
+    });
+    Press(section, CFir_Section::IDC_FIR_DESIGN);
+    ASSERT_TRUE(AwaitInStep());
+    const Setting& taps = *FindSetting("out1.fir.taps");
+    const std::vector<std::uint8_t> here(editor.Data()->ChannelParams + taps.Offset,
+                                         editor.Data()->ChannelParams + taps.Offset + taps.Size);
+    const ProcessorSettings read = ReadProcsim();
+    ASSERT_EQ(taps.Size, 2048u);
+    EXPECT_EQ(std::vector<std::uint8_t>(read.Image.begin() + taps.Offset, read.Image.begin() + taps.Offset + taps.Size),
+              here);
+    const ProcessorSettings fresh = DefaultSettings(*FindMachineModel(19));
+    EXPECT_NE(here, std::vector<std::uint8_t>(fresh.Image.begin() + taps.Offset,
+                                              fresh.Image.begin() + taps.Offset + taps.Size));
+    EXPECT_EQ(Value(read, "out1.fir.type"), 1);
 }
 
 TEST_F(ProcsimLinkTest, ChannelCopyPresetLoadAndNamesReachTheProcessor) {

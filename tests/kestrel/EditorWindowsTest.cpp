@@ -3,6 +3,7 @@
 #include "DataConver_Text.h"
 #include "KestrelFixture.h"
 #include "Old_Preset_Bytes.h"
+#include "platform/FileDialog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -524,6 +525,7 @@ TEST_F(PresetTest, PeqSetsAndFilterTextReachAChannelFromThePresetsWindow) {
         for (int k = 0; k < index; ++k) platform::input::Key(list, VK_DOWN);
     };
     std::vector<std::string> channels;
+    std::vector<std::string> folders;
     InPresets(editor, [&](CDialog& dialog) {
         auto* list = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PEQ_CHANNEL));
         for (int k = 0; k < list->GetCount(); ++k) channels.push_back(list->GetLBText(k));
@@ -531,9 +533,17 @@ TEST_F(PresetTest, PeqSetsAndFilterTextReachAChannelFromThePresetsWindow) {
         Type(&dialog, IDC_PEQ_NAME, "Lectern");
         Press(&dialog, IDC_PEQ_SAVE);
         chooseChannel(dialog, 2);  // Out1
-        Type(&dialog, IDC_PEQ_NAME, "Measured");
+        // Filter text comes and goes through the file dialog, which starts in "PEQSet".
+        platform::file_dialog::WhenShown([&] {
+            folders.push_back(fs::path(platform::file_dialog::ShownFolder()).filename().string());
+            platform::file_dialog::Choose("Measured.txt");
+        });
         Press(&dialog, IDC_PEQ_IMPORT);
         Type(&dialog, IDC_PEQ_NAME, "Out1 now");
+        platform::file_dialog::WhenShown([&] {
+            folders.push_back(fs::path(platform::file_dialog::ShownFolder()).filename().string());
+            platform::file_dialog::Choose("Out1 now");  // the dialog adds ".txt"
+        });
         Press(&dialog, IDC_PEQ_EXPORT);
         chooseChannel(dialog, 3);  // Out2
         Type(&dialog, IDC_PEQ_NAME, "Lectern");
@@ -542,6 +552,7 @@ TEST_F(PresetTest, PeqSetsAndFilterTextReachAChannelFromThePresetsWindow) {
         Press(&dialog, IDC_PEQ_LOAD);
     });
     EXPECT_EQ(channels, (std::vector<std::string>{"In1 In A", "In2 In B", "Out1 Out1", "Out2 Out2", "Out3 Out3", "Out4 Out4"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{"PEQSet", "PEQSet"}));
     ASSERT_EQ(m_boxes.size(), 2u);
     EXPECT_EQ(m_boxes[0], "Not imported:\nline 2 \"Filter  2: ON  NO       Fc   50.0 Hz\": a NO filter cannot be represented; "
                           "left out");

@@ -45,6 +45,9 @@ COLORREF ShownPixel(CWnd* wnd, int x, int y);
 // Writes what the window shows to a PNG file: its backing image, or the picture of the
 // Qt editor inside an edit or a list.
 bool SaveSurface(CWnd* wnd, const std::string& path);
+// Writes what the window shows on the screen to a PNG file, its children drawn over it,
+// in the screen's pixels (twice the client size on a screen of pixel ratio 2).
+bool SaveShown(CWnd* wnd, const std::string& path);
 
 // The captions inside the window (its child controls, theirs, and so on) that do not
 // show whole: each shown static text and standard button's caption measured with its
