@@ -35,6 +35,8 @@ void CEditor_Link::Stop() {
     m_read.reset();
     m_refusal.reset();
     m_choice = Choice::None;
+    m_slotRequest.reset();
+    m_slotOutcome.reset();
 }
 
 void CEditor_Link::Wake() {
@@ -90,6 +92,30 @@ void CEditor_Link::QueueValues(std::span<const Setting* const> params, const Pro
     Wake();
 }
 
+bool CEditor_Link::RequestSlot(SlotAction action, int slot) {
+    const SyncState state = State();
+    if (!IsRunning() || slot < 0 || slot >= kPresetSlots || (state != SyncState::InStep && state != SyncState::Sending)) {
+        return false;
+    }
+    {
+        std::lock_guard lock(m_lock);
+        if (m_slotRequest || m_slotOutcome) return false;
+        m_slotRequest = SlotOutcome{action, slot};
+    }
+    Wake();
+    return true;
+}
+
+bool CEditor_Link::IsSlotBusy() const {
+    std::lock_guard lock(m_lock);
+    return m_slotRequest || m_slotOutcome;
+}
+
+std::optional<SlotOutcome> CEditor_Link::TakeSlotOutcome() {
+    std::lock_guard lock(m_lock);
+    return std::exchange(m_slotOutcome, std::nullopt);
+}
+
 SyncState CEditor_Link::State() const {
     std::lock_guard lock(m_lock);
     const SyncState state = m_state;
@@ -120,6 +146,7 @@ void CEditor_Link::Run() {
         }
         m_pLink.reset();
         if (m_bStop) return;
+        if (std::optional<SlotOutcome> request = PendingSlot()) AnswerSlot(std::move(*request));  // as lost
         if (!wasUp) {
             SetState(SyncState::Failed);
             return;
@@ -181,6 +208,10 @@ bool CEditor_Link::Serve() {
         }
         if (changed) Post(LinkEvent::State);
         if (batch.Values.empty()) {
+            if (std::optional<SlotOutcome> request = PendingSlot()) {
+                if (!ServeSlot(std::move(*request))) return false;
+                continue;
+            }
             if (platform::ClockSleep(kRetryMs, m_bWake) && !CheckProcessor()) return false;
             continue;
         }
@@ -255,6 +286,49 @@ bool CEditor_Link::ReadBack(LinkRefusal& refusal) {
         p.Processor.assign(now.begin(), now.end());
     }
     return true;
+}
+
+std::optional<SlotOutcome> CEditor_Link::PendingSlot() const {
+    std::lock_guard lock(m_lock);
+    return m_slotRequest;
+}
+
+// A recall the processor confirmed is read back whole: the slot may hold
+// anything, and the editor is to show what the processor now holds. A read that
+// fails leaves the processor's settings unknown, so the link counts as lost and
+// reads them anew.
+bool CEditor_Link::ServeSlot(SlotOutcome request) {
+    std::string error;
+    {
+        const auto portLock = LockPort(m_target.PortLock);
+        const bool done = request.Action == SlotAction::Store ? m_pLink->StorePreset(request.Slot, error)
+                                                               : m_pLink->RecallPreset(request.Slot, error);
+        request.Status = m_pLink->LastStatus();
+        request.Result = done ? LinkResult::Done : m_pLink->Client().IsLost() ? LinkResult::Lost : LinkResult::Refused;
+        if (done && request.Action == SlotAction::Recall) {
+            ProcessorSettings recalled = m_processor;
+            if (m_pLink->ReadImage(recalled, 0, kSettingsImageSize, error)) {
+                m_processor = recalled;
+                request.Recalled = std::move(recalled);
+            } else {
+                request.Result = LinkResult::Lost;
+            }
+        }
+    }
+    const bool lost = request.Result == LinkResult::Lost;
+    // The window hears of the loss first, so the outcome finds the slots unusable.
+    if (lost) SetState(SyncState::Lost);
+    AnswerSlot(std::move(request));
+    return !lost;
+}
+
+void CEditor_Link::AnswerSlot(SlotOutcome outcome) {
+    {
+        std::lock_guard lock(m_lock);
+        m_slotRequest.reset();
+        m_slotOutcome = std::move(outcome);
+    }
+    Post(LinkEvent::SlotDone);
 }
 
 bool CEditor_Link::CheckProcessor() {

@@ -20,6 +20,13 @@
 // parameter by parameter, the refused ones are read back from the processor and
 // the window hears of them (Refused, then TakeRefusal()), so it can show the
 // processor's values and say so.
+//
+// The processor's own preset slots are asked for one request at a time
+// (RequestSlot). The worker takes it once what is queued has reached the
+// processor, so a stored slot holds what the editor shows; after a recall it
+// reads the whole image back. The window hears of the outcome by SlotDone and
+// TakeSlotOutcome(). A link lost before the request was answered answers it as
+// lost.
 #pragma once
 
 #include "Device_Settings.h"
@@ -38,7 +45,19 @@
 // Posted to the window given at Start; wParam: a LinkEvent.
 constexpr UINT WM_EDITOR_LINK = WM_APP + 0x5F0;
 
-enum class LinkEvent : WPARAM { State = 1, SettingsRead = 2, Refused = 3 };
+enum class LinkEvent : WPARAM { State = 1, SettingsRead = 2, Refused = 3, SlotDone = 4 };
+
+enum class SlotAction { Store, Recall };
+
+// How a request for one of the processor's preset slots ended.
+struct SlotOutcome {
+    SlotAction Action = SlotAction::Store;
+    int Slot = 0;
+    LinkResult Result = LinkResult::Lost;
+    FrameStatus Status = FrameStatus::Done;  // the processor's reason when Refused
+    // After a recall the processor confirmed: its whole settings, read back.
+    std::optional<ProcessorSettings> Recalled;
+};
 
 // Values the processor did not take.
 struct LinkRefusal {
@@ -102,6 +121,15 @@ public:
     void QueueValues(std::span<const Setting* const> params, const ProcessorSettings& settings);
     bool HasQueued() const;
 
+    // Stores the processor's settings in a slot (0 to 15) or recalls one, once
+    // what is queued has been sent; false while another slot request is under
+    // way, for no such slot, or when the link is not running.
+    bool RequestSlot(SlotAction action, int slot);
+    // Whether a slot request waits for its outcome.
+    bool IsSlotBusy() const;
+    // The outcome, once, after SlotDone.
+    std::optional<SlotOutcome> TakeSlotOutcome();
+
 private:
     struct Queued {
         std::map<const Setting*, std::vector<std::uint8_t>> Values;
@@ -117,6 +145,10 @@ private:
     bool SendEach(const Queued& batch);
     bool ReadBack(LinkRefusal& refusal);
     bool CheckProcessor();
+    std::optional<SlotOutcome> PendingSlot() const;
+    // Carries out a slot request; false when the processor stopped answering.
+    bool ServeSlot(SlotOutcome request);
+    void AnswerSlot(SlotOutcome outcome);
     void Requeue(Queued batch);
     void SetState(SyncState state);
     void Post(LinkEvent event);
@@ -135,6 +167,8 @@ private:
     std::optional<LinkRefusal> m_refusal;
     Choice m_choice = Choice::None;
     ProcessorSettings m_pushed;
+    std::optional<SlotOutcome> m_slotRequest;  // asked for, not yet carried out
+    std::optional<SlotOutcome> m_slotOutcome;  // carried out, not yet taken
 
     // The worker's own.
     std::unique_ptr<CProcessor_Link> m_pLink;

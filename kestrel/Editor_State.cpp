@@ -130,7 +130,7 @@ void EditorState::SetModel(const MachineModel& model) {
 // Every change but the processor's own goes to the processor; one made while
 // the link is not in step waits, and the next link asks what to do with it.
 void EditorState::OnSettingsChanged(const SettingsChange& change) {
-    if (change.Kind != ChangeKind::Processor) {
+    if (change.Kind != ChangeKind::Processor && !m_bTakingRecall) {
         ForgetRefusalOf(change);
         if (!IsInStep()) m_bOfflineEdits = true;
         if (m_link.IsRunning()) m_link.Queue(change);
@@ -204,6 +204,10 @@ void EditorState::OnLinkEvent(WPARAM event) {
         if (std::optional<LinkRefusal> refusal = m_link.TakeRefusal()) TakeRefusal(*refusal);
         return;
     }
+    if (event == static_cast<WPARAM>(LinkEvent::SlotDone)) {
+        if (std::optional<SlotOutcome> outcome = m_link.TakeSlotOutcome()) TakeSlotOutcome(*outcome);
+        return;
+    }
     switch (m_link.State()) {
     case SyncState::InStep:
     case SyncState::Sending:
@@ -219,6 +223,7 @@ void EditorState::OnLinkEvent(WPARAM event) {
     default: break;
     }
     ShowLinkState();
+    if (m_pSlotListener) m_pSlotListener->OnSlotAccess();
 }
 
 // The processor's settings are read: with offline edits that differ from them,
@@ -303,6 +308,35 @@ void EditorState::LinkDown() {
     MarkLinkButtonInactive(m_pLinkButton);
     if (wasOnline || !m_link.IsRunning()) SendCard(WM_LINK_STATE, 0);
     ShowLinkState();
+    if (m_pSlotListener) m_pSlotListener->OnSlotAccess();
+}
+
+CProcessor_Slots::Access EditorState::SlotAccess() const {
+    if (m_data.Transport == 0) return Access::Demo;
+    if (!IsInStep()) return Access::NotLinked;
+    return m_link.IsSlotBusy() ? Access::Busy : Access::Ready;
+}
+
+bool EditorState::RequestSlot(SlotAction action, int slot) {
+    return SlotAccess() == Access::Ready && m_link.RequestSlot(action, slot);
+}
+
+// A recall the processor confirmed becomes the editor's settings as one Load
+// change: one undo step, which (like any Load) sends the difference when undone.
+// The change itself is not sent: the processor holds it already.
+void EditorState::TakeSlotOutcome(const SlotOutcome& outcome) {
+    const bool applied = outcome.Recalled && TakeRecalled(*outcome.Recalled);
+    if (m_pSlotListener) m_pSlotListener->OnSlotOutcome(outcome, applied);
+}
+
+bool EditorState::TakeRecalled(const ProcessorSettings& recalled) {
+    m_bTakingRecall = true;
+    const bool taken = m_settings.Change(ChangeKind::Load, [&](ProcessorSettings& s) {
+        s.Image = recalled.Image;
+        return true;
+    });
+    m_bTakingRecall = false;
+    return taken;
 }
 
 // The editor's windows open centred over its panel, so they keep clear of whatever
@@ -344,8 +378,10 @@ int EditorState::ShowChannelManagement() {
 }
 
 int EditorState::ShowPresets() {
-    CProgram_Dlg dialog(m_settings, DialogParent());
+    CProgram_Dlg dialog(m_settings, *this, DialogParent());
+    m_pSlotListener = &dialog;
     dialog.DoModal();
+    m_pSlotListener = nullptr;
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "Editor_Panel.h"
 #include "Machine_Table.h"
 #include "MyClass.h"
+#include "Processor_Slots.h"
 
 #include "core/Processor_Responder.h"
 
@@ -16,7 +17,7 @@
 #include <mutex>
 #include <string>
 
-struct EditorState {
+struct EditorState final : CProcessor_Slots {
     explicit EditorState(DeviceData& data);
     ~EditorState();
     EditorState(const EditorState&) = delete;
@@ -43,6 +44,9 @@ struct EditorState {
     int ShowPresets();
     int ShowLinking(ChannelDirection direction);
     void ApplyCopy(const Public_CHannel_Copy_Data& copy);
+
+    Access SlotAccess() const override;
+    bool RequestSlot(SlotAction action, int slot) override;
 
     // Ctrl+Z (undo) and Ctrl+Y or Ctrl+Shift+Z (redo) in any window of an editor,
     // its panel's or one it opened: true when an editor took the key.
@@ -74,6 +78,10 @@ private:
     bool m_bPanelPlaced = false;
     // What the processor refused last, shown until those parameters are set anew.
     LinkRefusal m_refusal;
+    // The presets window, while it is open.
+    CSlot_Listener* m_pSlotListener = nullptr;
+    // Set while a recalled slot becomes the editor's settings: the processor holds them already.
+    bool m_bTakingRecall = false;
 
     void OnSettingsChanged(const SettingsChange& change);
     void OnLinkEvent(WPARAM event);
@@ -81,6 +89,8 @@ private:
     void TakeProcessorSettings(const ProcessorSettings& read);
     void ShowLinkState();
     void TakeRefusal(const LinkRefusal& refusal);
+    void TakeSlotOutcome(const SlotOutcome& outcome);
+    bool TakeRecalled(const ProcessorSettings& recalled);
     void ForgetRefusalOf(const SettingsChange& change);
     std::string RefusalText() const;
     bool IsInStep() const;

@@ -51,7 +51,7 @@ DialogTemplate ChannelMgtTemplate() {
 }
 
 DialogTemplate ProgramTemplate() {
-    return {IDD_PROGRAM, "预设", kFont, kPoints, kDialog, 0, 0, 290, 130,
+    return {IDD_PROGRAM, "预设", kFont, kPoints, kDialog, 0, 0, 290, 176,
             {
                 {IDC_PRESET_LIST_LABEL, "STATIC", "预设", kLabel, 10, 10, 60, 10},
                 {IDC_PRESET_LIST, "COMBOBOX", "", kList, 75, 8, 205, 120},
@@ -69,6 +69,11 @@ DialogTemplate ProgramTemplate() {
                 Button(IDC_PEQ_LOAD, "调用", 66, 108),
                 Button(IDC_PEQ_IMPORT, "导入文本", 122, 108),
                 Button(IDC_PEQ_EXPORT, "导出文本", 178, 108),
+                {IDC_SLOT_LABEL, "STATIC", "处理器", kLabel, 10, 136, 60, 10},
+                {IDC_SLOT_LIST, "COMBOBOX", "", kList, 75, 134, 80, 120},
+                Button(IDC_SLOT_STORE, "存入", 166, 132),
+                Button(IDC_SLOT_RECALL, "调出", 222, 132),
+                {IDC_SLOT_STATUS, "STATIC", "", kLabel, 10, 156, 270, 10},
             }};
 }
 

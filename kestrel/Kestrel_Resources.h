@@ -68,6 +68,12 @@ constexpr UINT IDC_PEQ_SAVE = 7172;
 constexpr UINT IDC_PEQ_LOAD = 7173;
 constexpr UINT IDC_PEQ_IMPORT = 7174;
 constexpr UINT IDC_PEQ_EXPORT = 7175;
+// The linked processor's own preset slots, in the presets window.
+constexpr UINT IDC_SLOT_LABEL = 7240;
+constexpr UINT IDC_SLOT_LIST = 7241;  // slots 1 to 16
+constexpr UINT IDC_SLOT_STORE = 7242;
+constexpr UINT IDC_SLOT_RECALL = 7243;
+constexpr UINT IDC_SLOT_STATUS = 7244;  // what the slots are doing, or why they cannot be used
 
 // Channel linking, of the inputs or of the outputs.
 constexpr UINT IDD_CHANNEL_LINK = 7170;

@@ -3,6 +3,7 @@
 #include "Editor_Text.h"
 #include "Kestrel_Resources.h"
 
+#include "core/Old_Preset_File.h"
 #include "core/Peq_Set.h"
 #include "core/Peq_Text.h"
 #include "core/Settings_Chain.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -52,11 +54,21 @@ std::string Joined(const std::vector<std::string>& parts) {
     return text;
 }
 
+// Old presets not carried over, and why, that the user has heard of in this run:
+// they stay in the folder, and are not told of again each time the window opens.
+bool FirstTold(const Old_Preset_Carry_Over::Left& left) {
+    static std::set<std::pair<std::string, std::string>> told;
+    return told.emplace(left.Name, left.Reason).second;
+}
+
+std::string SlotNumber(int slot) { return std::to_string(slot + 1); }
+
 }  // namespace
 
-CProgram_Dlg::CProgram_Dlg(CDevice_Settings& settings, CWnd* parent)
+CProgram_Dlg::CProgram_Dlg(CDevice_Settings& settings, CProcessor_Slots& slots, CWnd* parent)
     : CEditor_Dlg(IDD_PROGRAM, parent),
       m_settings(settings),
+      m_slots(slots),
       m_store(Preset_Store()),
       m_peqSets(Peq_Set_Store()) {}
 
@@ -74,9 +86,15 @@ BOOL CProgram_Dlg::OnInitDialog() {
                  {IDC_PEQ_SAVE, "保存 PEQ", "Save PEQ"},
                  {IDC_PEQ_LOAD, "调用 PEQ", "Load PEQ"},
                  {IDC_PEQ_IMPORT, "导入文本", "Import text"},
-                 {IDC_PEQ_EXPORT, "导出文本", "Export text"}});
+                 {IDC_PEQ_EXPORT, "导出文本", "Export text"},
+                 {IDC_SLOT_LABEL, "处理器槽位", "Processor"},
+                 {IDC_SLOT_STORE, "存入", "Store"},
+                 {IDC_SLOT_RECALL, "调出", "Recall"}});
+    CarryOverOldPresets();
     FillList({});
     FillChannels();
+    FillSlots();
+    OnSlotAccess();
     return TRUE;
 }
 
@@ -97,6 +115,8 @@ BOOL CProgram_Dlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_PEQ_LOAD: OnPeqLoad(); return TRUE;
     case IDC_PEQ_IMPORT: OnPeqImport(); return TRUE;
     case IDC_PEQ_EXPORT: OnPeqExport(); return TRUE;
+    case IDC_SLOT_STORE: OnSlotRequest(SlotAction::Store); return TRUE;
+    case IDC_SLOT_RECALL: OnSlotRequest(SlotAction::Recall); return TRUE;
     default: return CEditor_Dlg::OnCommand(wParam, lParam);
     }
 }
@@ -205,10 +225,7 @@ void CProgram_Dlg::OnDelete() {
     const std::string name = Chosen();
     if (name.empty()) return;
     const std::string chinese = "删除预设“" + name + "”吗？";
-    const std::string english = "Delete the preset \"" + name + "\"?";
-    if (MessageBox(Tr(chinese.c_str(), english.c_str()), Tr("预设", "Presets"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        return;
-    }
+    if (!Ask(chinese, "Delete the preset \"" + name + "\"?")) return;
     if (!m_store.Remove(name)) Tell("无法删除预设。", "Cannot delete the preset.");
     SetDlgItemText(IDC_PRESET_NAME, "");
     FillList({});
@@ -216,12 +233,96 @@ void CProgram_Dlg::OnDelete() {
 
 bool CProgram_Dlg::MayReplace(const CNamed_Store& store, const std::string& name, const char* chinese,
                               const char* english) {
-    return !store.Exists(name) ||
-           MessageBox(Tr(chinese, english), Tr("预设", "Presets"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return !store.Exists(name) || Ask(chinese, english);
 }
 
 void CProgram_Dlg::Tell(const std::string& chinese, const std::string& english) {
     MessageBox(Tr(chinese.c_str(), english.c_str()), Tr("预设", "Presets"), MB_OK | MB_ICONWARNING);
+}
+
+bool CProgram_Dlg::Ask(const std::string& chinese, const std::string& english) {
+    return MessageBox(Tr(chinese.c_str(), english.c_str()), Tr("预设", "Presets"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The old files stay where they are: a user can go back to the old editor.
+void CProgram_Dlg::CarryOverOldPresets() {
+    const Old_Preset_Carry_Over done = Carry_Over_Old_Presets(CNamed_Store(kPresetFolder, kOldPresetExtension), m_store);
+    std::string left;
+    for (const Old_Preset_Carry_Over::Left& l : done.NotConverted) {
+        if (FirstTold(l)) left += "\n" + l.Name + ".prs: " + l.Reason;
+    }
+    if (done.Converted.empty() && left.empty()) return;
+    const std::string converted = done.Converted.empty() ? std::string() : Joined(done.Converted);
+    Tell((converted.empty() ? "" : "旧版预设已转换：" + converted + "\n") + (left.empty() ? "" : "未转换：" + left + "\n") +
+             "原 .prs 文件仍保留在 Preset 文件夹中。",
+         (converted.empty() ? "" : "Presets of the earlier version converted: " + converted + "\n") +
+             (left.empty() ? "" : "Not converted:" + left + "\n") + "The .prs files stay in the Preset folder.");
+}
+
+void CProgram_Dlg::FillSlots() {
+    CComboBox* list = List(IDC_SLOT_LIST);
+    for (int slot = 0; slot < kPresetSlots; ++slot) {
+        list->AddString(Tr("槽位 ", "Slot ") + SlotNumber(slot));
+    }
+    list->SetCurSel(0);
+}
+
+// Both buttons only while the processor can take a request; otherwise the
+// status line says why not.
+void CProgram_Dlg::OnSlotAccess() {
+    if (!GetSafeHwnd()) return;
+    const CProcessor_Slots::Access access = m_slots.SlotAccess();
+    const bool ready = access == CProcessor_Slots::Access::Ready;
+    GetDlgItem(IDC_SLOT_STORE)->EnableWindow(ready);
+    GetDlgItem(IDC_SLOT_RECALL)->EnableWindow(ready);
+    GetDlgItem(IDC_SLOT_LIST)->EnableWindow(ready);
+    switch (access) {
+    case CProcessor_Slots::Access::Demo:
+        SetDlgItemText(IDC_SLOT_STATUS, Tr("演示设备没有处理器预设槽位。", "A demonstration device has no preset slots."));
+        break;
+    case CProcessor_Slots::Access::NotLinked:
+        SetDlgItemText(IDC_SLOT_STATUS,
+                       Tr("连接处理器后可使用其预设槽位。", "Link the device to its processor to use the preset slots."));
+        break;
+    default: SetDlgItemText(IDC_SLOT_STATUS, m_slotStatus); break;
+    }
+}
+
+void CProgram_Dlg::OnSlotRequest(SlotAction action) {
+    const int slot = List(IDC_SLOT_LIST)->GetCurSel();
+    if (slot < 0) return;
+    const std::string n = SlotNumber(slot);
+    const bool store = action == SlotAction::Store;
+    const bool agreed = store ? Ask("把处理器当前的设置存入槽位 " + n + " 吗？槽位中原有的设置将被替换。",
+                                    "Store the processor's current settings in slot " + n +
+                                        "? What the slot holds now is replaced.")
+                              : Ask("调出槽位 " + n + " 吗？处理器和编辑器中的设置都将换成槽位中的设置。",
+                                    "Recall slot " + n + "? The processor's settings, and the editor's, become the slot's.");
+    if (!agreed) return;
+    if (m_slots.RequestSlot(action, slot)) {
+        m_slotStatus = store ? Tr("正在存入槽位 ", "Storing in slot ") + n + "…" : Tr("正在调出槽位 ", "Recalling slot ") + n + "…";
+    }
+    OnSlotAccess();
+}
+
+void CProgram_Dlg::OnSlotOutcome(const SlotOutcome& outcome, bool applied) {
+    const std::string n = SlotNumber(outcome.Slot);
+    const bool store = outcome.Action == SlotAction::Store;
+    m_slotStatus.clear();
+    if (outcome.Result == LinkResult::Done && (store || applied)) {
+        m_slotStatus = store ? Tr("已存入槽位 ", "Stored in slot ") + n : Tr("已调出槽位 ", "Recalled slot ") + n;
+    }
+    OnSlotAccess();
+    if (outcome.Result == LinkResult::Lost) {
+        Tell("连接中断，正在重试", "Link lost, retrying");
+    } else if (outcome.Result == LinkResult::Refused && !store && outcome.Status == FrameStatus::BadAddress) {
+        Tell("槽位 " + n + " 为空", "Slot " + n + " is empty");
+    } else if (outcome.Result == LinkResult::Refused) {
+        Tell("处理器拒绝：" + std::string(StatusText(outcome.Status)),
+             "The processor refused: " + std::string(StatusText(outcome.Status)));
+    } else if (!store && !applied) {
+        Tell("调出的设置中有本编辑器不能接受的值。", "The recalled settings hold values this editor cannot take.");
+    }
 }
 
 // Every channel of the model, inputs first, by number and name.

@@ -11,10 +11,6 @@
 
 namespace {
 
-std::string Get(const ProcessorSettings& settings, const std::string& path) {
-    return ValueText(*FindSetting(path), settings.Image);
-}
-
 // A measurement program's filter file, with its heading.
 constexpr const char* kMeasured = R"(Filter Settings file
 

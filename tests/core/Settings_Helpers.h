@@ -1,4 +1,5 @@
-// What the settings tests share: a model by its code, and a parameter set from text.
+// What the settings tests share: a model by its code, and a parameter set from
+// text and read as text.
 #pragma once
 
 #include "Settings_Values.h"
@@ -14,4 +15,9 @@ inline void Set(ProcessorSettings& settings, std::string_view path, const char* 
     const Setting& s = *FindSetting(path);
     std::string error;
     ASSERT_TRUE(ValueFromText(s, text, settings.Space(s.Row->Space), error)) << error;
+}
+
+inline std::string Get(const ProcessorSettings& settings, const std::string& path) {
+    const Setting& s = *FindSetting(path);
+    return ValueText(s, settings.Space(s.Row->Space));
 }

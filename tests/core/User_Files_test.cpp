@@ -3,21 +3,16 @@
 #include "Settings_Helpers.h"
 #include "Peq_Set.h"
 #include "Preset_Json.h"
+#include "Work_Folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Get(const ProcessorSettings& settings, const std::string& path) {
-    const Setting& s = *FindSetting(path);
-    return ValueText(s, settings.Space(s.Row->Space));
-}
 
 // An 8x8 FIR processor with something changed in every kind of module.
 ProcessorSettings Edited() {
@@ -35,21 +30,7 @@ ProcessorSettings Edited() {
     return settings;
 }
 
-// Runs each test in a folder of its own, where the working folders are made.
-class UserFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_previous = fs::current_path();
-        m_folder = fs::temp_directory_path() / ("user-files-" + std::to_string(getpid()));
-        fs::create_directories(m_folder);
-        fs::current_path(m_folder);
-    }
-    void TearDown() override {
-        fs::current_path(m_previous);
-        fs::remove_all(m_folder);
-    }
-    fs::path m_previous, m_folder;
-};
+using UserFiles = WorkFolderTest;
 
 TEST(PresetText, SaveThenLoadGivesTheSameSettings) {
     const ProcessorSettings saved = Edited();

@@ -425,6 +425,135 @@ TEST_F(ProcsimLinkTest, AProcessorThatDiesMidWriteTakesTheWaitingEditsOnItsRetur
     }
 }
 
+// The processor's own preset slots, from the presets window. Every question is
+// answered yes; what the window tells is kept.
+class SlotTest : public ProcsimLinkTest {
+protected:
+    void SetUp() override {
+        ProcsimLinkTest::SetUp();
+        platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& box) {
+            (box.type & MB_YESNO ? m_asked : m_told).push_back(box.text);
+            return IDYES;
+        });
+    }
+
+    // Chooses the slot (1 to 16), presses the button and waits for the outcome.
+    static void UseSlot(CDialog& dialog, int slot, UINT button) {
+        static_cast<CComboBox*>(dialog.GetDlgItem(IDC_SLOT_LIST))->SetCurSel(slot - 1);
+        Press(&dialog, button);
+        ASSERT_TRUE(PumpUntil([&] { return !dialog.GetDlgItemText(IDC_SLOT_STATUS).ends_with("…"); }));
+    }
+    static bool IsEnabled(CDialog& dialog, UINT id) { return dialog.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE; }
+
+    std::vector<std::string> m_asked;
+    std::vector<std::string> m_told;
+};
+
+// What the editor shows before the store is what the slot holds, and a recall
+// brings it back to both sides as one undo step.
+TEST_F(SlotTest, StoredSlotIsRecalledIntoEditorAndProcessor) {
+    MyClass& editor = NewEditor();
+    FoundOnNetwork(editor, kHallId);
+    Link(editor, "127.0.0.1");
+    std::string status;
+    WithNextDialog([&](CDialog& dialog) {
+        TypeGain(0, "-6");  // not yet sent when the store is asked for
+        UseSlot(dialog, 3, IDC_SLOT_STORE);
+        status = dialog.GetDlgItemText(IDC_SLOT_STATUS);
+    });
+    editor.Show_Program();
+    EXPECT_EQ(status, "Stored in slot 3");
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_NE(m_asked[0].find("slot 3"), std::string::npos);
+
+    TypeGain(0, "-20");
+    ASSERT_TRUE(AwaitInStep());
+    ASSERT_EQ(Value(ReadProcsim(), "in1.gain"), -200);
+
+    WithNextDialog([&](CDialog& dialog) {
+        UseSlot(dialog, 3, IDC_SLOT_RECALL);
+        status = dialog.GetDlgItemText(IDC_SLOT_STATUS);
+    });
+    editor.Show_Program();
+    EXPECT_EQ(status, "Recalled slot 3");
+    EXPECT_TRUE(m_told.empty());
+    EXPECT_EQ(Value(*editor.Data(), "in1.gain"), -60);
+    const ProcessorSettings processor = ReadProcsim();
+    EXPECT_TRUE(std::equal(processor.Image.begin(), processor.Image.end(), editor.Data()->ChannelParams));
+    ASSERT_TRUE(AwaitInStep());
+
+    // Undone, the recall takes the editor back, and the processor with it.
+    platform::input::Key(Panel(), 'Z', MK_CONTROL);
+    EXPECT_EQ(Value(*editor.Data(), "in1.gain"), -200);
+    ASSERT_TRUE(AwaitInStep());
+    EXPECT_EQ(Value(ReadProcsim(), "in1.gain"), -200);
+}
+
+TEST_F(SlotTest, RecallOfAnEmptySlotSaysSoAndChangesNothing) {
+    MyClass& editor = NewEditor();
+    FoundOnNetwork(editor, kHallId);
+    Link(editor, "127.0.0.1");
+    TypeGain(0, "-9");
+    ASSERT_TRUE(AwaitInStep());
+    const std::vector<std::uint8_t> before(editor.Data()->ChannelParams, editor.Data()->ChannelParams + kSettingsImageSize);
+    WithNextDialog([&](CDialog& dialog) { UseSlot(dialog, 5, IDC_SLOT_RECALL); });
+    editor.Show_Program();
+    EXPECT_EQ(m_told, std::vector<std::string>{"Slot 5 is empty"});
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), editor.Data()->ChannelParams));
+    EXPECT_EQ(ReadProcsim().Image, before);
+}
+
+// A processor gone before it answers: the request ends as a lost link, and no
+// other can be made meanwhile. The link's idle check waits on the manual clock,
+// so only the request notices.
+TEST_F(SlotTest, ProcessorGoneMidRequestIsALostLink) {
+    platform::ClockSetManual(true);
+    MyClass& editor = NewEditor();
+    FoundOnNetwork(editor, kHallId);
+    Link(editor, "127.0.0.1");
+    m_procsim.Stop(SIGKILL);
+    std::string hint;
+    WithNextDialog([&](CDialog& dialog) {
+        static_cast<CComboBox*>(dialog.GetDlgItem(IDC_SLOT_LIST))->SetCurSel(1);
+        Press(&dialog, IDC_SLOT_STORE);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_SLOT_STATUS), "Storing in slot 2…");
+        EXPECT_FALSE(IsEnabled(dialog, IDC_SLOT_STORE));
+        EXPECT_FALSE(IsEnabled(dialog, IDC_SLOT_RECALL));
+        ASSERT_TRUE(PumpUntil([&] { return !m_told.empty(); }));
+        hint = dialog.GetDlgItemText(IDC_SLOT_STATUS);
+        EXPECT_FALSE(IsEnabled(dialog, IDC_SLOT_STORE));
+    });
+    editor.Show_Program();
+    EXPECT_EQ(m_told, std::vector<std::string>{"Link lost, retrying"});
+    EXPECT_EQ(hint, "Link the device to its processor to use the preset slots.");
+}
+
+// Without a processor's slots to use, the buttons stay disabled and the window says why.
+TEST_F(SlotTest, SlotsNeedALinkedProcessor) {
+    struct Case {
+        bool network;
+        bool linked;
+        const char* hint;
+    };
+    for (const Case& c : {Case{false, false, "A demonstration device has no preset slots."},
+                          Case{false, true, "A demonstration device has no preset slots."},
+                          Case{true, false, "Link the device to its processor to use the preset slots."}}) {
+        MyClass& editor = NewEditor();
+        if (c.network) FoundOnNetwork(editor, kHallId);
+        if (c.linked) Link(editor, "");
+        std::string hint;
+        WithNextDialog([&](CDialog& dialog) {
+            EXPECT_FALSE(IsEnabled(dialog, IDC_SLOT_STORE));
+            EXPECT_FALSE(IsEnabled(dialog, IDC_SLOT_RECALL));
+            hint = dialog.GetDlgItemText(IDC_SLOT_STATUS);
+        });
+        editor.Show_Program();
+        EXPECT_EQ(hint, c.hint);
+        editor.Close_Device();
+        m_editors.clear();
+    }
+}
+
 // A processor played by the test: the core's processor code over its own state.
 // It can be told to refuse some writes, as a processor with a narrower range would.
 class CPlayedProcessor {

@@ -2,6 +2,7 @@
 #include "Channel_Params.h"
 #include "DataConver_Text.h"
 #include "KestrelFixture.h"
+#include "Old_Preset_Bytes.h"
 #include "platform/FileDialog.h"
 
 #include <filesystem>
@@ -476,6 +477,35 @@ TEST_F(PresetTest, ANewerPresetIsRefusedAndChangesNothing) {
                                                 "this program reads (1)"});
     EXPECT_EQ(std::vector<std::uint8_t>(editor.Data()->ChannelParams, editor.Data()->ChannelParams + kSettingsImageSize),
               before);
+}
+
+// Presets of the earlier version are carried over when the window opens, and the
+// user hears of it once.
+TEST_F(PresetTest, OldPresetsAreConvertedOnOpeningAndToldOnce) {
+    MyClass editor;
+    Bind(editor);
+    editor.SetMachine_Type(1);
+    ProcessorSettings old = DefaultSettings(*FindMachineModel(1));
+    WriteRaw(*FindSetting("in2.gain"), old.Image, -45);
+    const std::string bytes = OldPresetBytes(old, 1);
+    fs::create_directories("Preset");
+    std::ofstream("Preset/Gig.prs", std::ios::binary) << bytes;
+    std::ofstream("Preset/Torn.prs", std::ios::binary) << bytes.substr(0, 10);
+    std::vector<std::string> listed;
+    InPresets(editor, [&](CDialog& dialog) {
+        listed = Listed(dialog);
+        Load(dialog, 0);
+    });
+    EXPECT_EQ(listed, std::vector<std::string>{"Gig"});
+    ASSERT_FALSE(m_boxes.empty());
+    EXPECT_EQ(m_boxes[0], "Presets of the earlier version converted: Gig\nNot converted:\n"
+                          "Torn.prs: the file has 10 bytes, an old preset " + std::to_string(bytes.size()) +
+                          "\nThe .prs files stay in the Preset folder.");
+    EXPECT_EQ(static_cast<int>(Channels(*editor.Data()).Inputs[1].Core.Gain), -45);
+    m_boxes.clear();
+    InPresets(editor, [&](CDialog&) {});
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(fs::exists("Preset/Gig.prs"));
 }
 
 TEST_F(PresetTest, PeqSetsAndFilterTextReachAChannelFromThePresetsWindow) {
