@@ -3,6 +3,7 @@
 
 #include "DataConver.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace platform;
@@ -65,8 +66,8 @@ TEST_F(DesignerTest, CaptionIsWrittenAcrossThePlotWithItsHalo) {
     });
 }
 
-// A design redraws the plot through the window's DC: the frame's labels and margins
-// around it keep every pixel.
+// A design redraws the plot through the window's DC: the frame's grey labels on black
+// around it keep every pixel, and nothing green (grid, frame or curve) spills out.
 TEST_F(DesignerTest, RedesignLeavesEverythingOutsideThePlotAlone) {
     Run([&](CQuillonDlg& dlg) {
         const CRect plot = dlg.m_chart.PlotRect();
@@ -82,6 +83,7 @@ TEST_F(DesignerTest, RedesignLeavesEverythingOutsideThePlotAlone) {
             return pixels;
         };
         const std::vector<COLORREF> before = outside();
+        EXPECT_EQ(std::count_if(before.begin(), before.end(), [](COLORREF c) { return GetGValue(c) > GetRValue(c); }), 0);
         for (UINT type : {IDC_HIGH_PASS, IDC_BAND_PASS, IDC_PASS_THROUGH}) {
             Press(dlg, type);
             EXPECT_EQ(outside(), before) << type;
