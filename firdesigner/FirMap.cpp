@@ -113,9 +113,12 @@ void CFirMap::DrawFrame() {
 
 // Straight into the window's DC: its backing image reaches the screen only when the
 // window paints, so nothing half drawn is ever seen, and there is no plot surface to
-// copy over.
+// copy over. Clipped to the plot, where that surface ended: the frame's pen, wider than
+// a device pixel on a high-density screen, and the -120 dB line, on the row below, stay
+// off the labels.
 void CFirMap::DrawPlot() {
     CDC* pDC = GetDC();
+    pDC->IntersectClipRect(m_rcPlot);
     CBrush brush;
     brush.CreateSolidBrush(RGB(0, 0, 0));
     CPen framePen;
@@ -134,14 +137,13 @@ void CFirMap::DrawPlot() {
 }
 
 // One-pixel lines as thin fills: the same pixels as a one-pixel pen, without drawing
-// them one by one. The -120 dB line falls on the row below the plot, where the
-// frequency labels are: it is not drawn.
+// them one by one.
 void CFirMap::DrawGrid(CDC* pDC) {
     constexpr COLORREF kGridColour = RGB(21, 100, 21);
     for (int i = 1; i <= 28; ++i) pDC->FillSolidRect(m_nGridX[i], m_rcPlot.top, 1, m_nPlotHeight, kGridColour);
     for (int k = 1; k <= 14; ++k) {
         const int y = m_rcPlot.top + static_cast<int>(m_nPlotHeight / 14.0 * k);
-        if (y < m_rcPlot.bottom) pDC->FillSolidRect(m_rcPlot.left, y, m_nPlotWidth, 1, kGridColour);
+        pDC->FillSolidRect(m_rcPlot.left, y, m_nPlotWidth, 1, kGridColour);
     }
 }
 
