@@ -52,13 +52,14 @@ bool TurnsGently(Gdiplus::PointF a, Gdiplus::PointF b, Gdiplus::PointF c) {
     return (b.X - a.X) * (c.X - b.X) + (b.Y - a.Y) * (c.Y - b.Y) > 0;
 }
 
-}  // namespace
+// How far outside the plot a segment of the curve still counts as near it: beyond
+// that the 2-pixel pen and its smoothing cannot reach the plot.
+constexpr float kCurveBand = 3.0f;
 
-CFirMap::~CFirMap() { FreePlotSurface(); }
+}  // namespace
 
 void CFirMap::InitChart() {
     m_mapCaptions.clear();  // placed by the plot's size
-    FreePlotSurface();
     GetClientRect(&m_rcClient);
     m_rcPlot = m_rcClient;
     m_rcPlot.DeflateRect(kLeftMargin, kTopMargin, kRightMargin, kBottomMargin);
@@ -110,47 +111,29 @@ void CFirMap::DrawFrame() {
     ReleaseDC(pDC);
 }
 
-// Drawn off the screen, into a surface kept from one design to the next (a new one
-// each time cost more than the drawing: fresh memory to fault in and clear), then
-// copied to the window in one block transfer.
+// Straight into the window's DC: its backing image reaches the screen only when the
+// window paints, so nothing half drawn is ever seen, and there is no plot surface to
+// copy over. Clipped to the plot, where that surface ended: the frame's pen, wider than
+// a device pixel on a high-density screen, and the -120 dB line, on the row below, stay
+// off the labels.
 void CFirMap::DrawPlot() {
     CDC* pDC = GetDC();
-    CDC& mem = PlotSurface(pDC);
+    pDC->IntersectClipRect(m_rcPlot);
     CBrush brush;
     brush.CreateSolidBrush(RGB(0, 0, 0));
     CPen framePen;
     framePen.CreatePen(PS_SOLID, 1, RGB(0, 180, 0));
-    CPen* oldPen = mem.SelectObject(&framePen);
-    CBrush* oldBrush = mem.SelectObject(&brush);
-    mem.Rectangle(m_rcPlot);
-    DrawGrid(&mem);
-    DrawCurve(&mem);
+    CPen* oldPen = pDC->SelectObject(&framePen);
+    CBrush* oldBrush = pDC->SelectObject(&brush);
+    pDC->Rectangle(m_rcPlot);
+    DrawGrid(pDC);
+    DrawCurve(pDC);
 
-    mem.SelectObject(oldPen);
-    mem.SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+    pDC->SelectObject(oldBrush);
     framePen.DeleteObject();
     brush.DeleteObject();
-    pDC->BitBlt(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height(), &mem, m_rcPlot.left, m_rcPlot.top,
-                SRCCOPY);
     ReleaseDC(pDC);
-}
-
-// As large as the plot, its origin at the plot's top left corner.
-CDC& CFirMap::PlotSurface(CDC* pDC) {
-    if (!m_plotDC.m_hDC) {
-        m_plotDC.CreateCompatibleDC(pDC);
-        m_plotBitmap.CreateCompatibleBitmap(pDC, m_rcPlot.Width(), m_rcPlot.Height());
-        m_pOldPlotBitmap = m_plotDC.SelectObject(&m_plotBitmap);
-        m_plotDC.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
-    }
-    return m_plotDC;
-}
-
-void CFirMap::FreePlotSurface() {
-    if (!m_plotDC.m_hDC) return;
-    m_plotDC.SelectObject(m_pOldPlotBitmap);
-    m_plotBitmap.DeleteObject();
-    m_plotDC.DeleteDC();
 }
 
 // One-pixel lines as thin fills: the same pixels as a one-pixel pen, without drawing
@@ -168,7 +151,10 @@ void CFirMap::DrawGrid(CDC* pDC) {
 // 420 points, with stop-band notches reaching far below the plot, costs many times what
 // its runs cost together. A run ends where the curve turns by less than a right angle,
 // so neighbouring runs part at once and the curve looks the same but for the blending
-// at those joins.
+// at those joins. Segments that lie wholly above or below the plot, beyond the pen's
+// reach, are left out: a run also ends where the curve leaves for them. Segments that
+// cross into the plot are kept whole, so every edge the plot shows is the one a whole
+// stroke would have (cut short, its end would round onto a slightly other slope).
 void CFirMap::DrawCurve(CDC* pDC) {
     const int oldRop = pDC->SetROP2(R2_COPYPEN);
     {
@@ -176,12 +162,22 @@ void CFirMap::DrawCurve(CDC* pDC) {
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         graphics.SetClip(Gdiplus::Rect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height()));
         const Gdiplus::Pen pen(Gdiplus::Color(255, 0, 255, 0), 2.0f);
+        const float top = static_cast<float>(m_rcPlot.top) - kCurveBand;
+        const float bottom = static_cast<float>(m_rcPlot.bottom) + kCurveBand;
+        const auto away = [&](const Gdiplus::PointF& a, const Gdiplus::PointF& b) {
+            return (a.Y < top && b.Y < top) || (a.Y > bottom && b.Y > bottom);
+        };
         int first = 0;
+        const auto strokeTo = [&](int last) {
+            if (last > first) graphics.DrawLines(&pen, CurvePoints + first, last - first + 1);
+            first = last;
+        };
         for (int i = 1; i < kCurvePointCount; ++i) {
-            const bool last = i == kCurvePointCount - 1;
-            if (last || TurnsGently(CurvePoints[i - 1], CurvePoints[i], CurvePoints[i + 1])) {
-                graphics.DrawLines(&pen, CurvePoints + first, i - first + 1);
+            if (away(CurvePoints[i - 1], CurvePoints[i])) {
+                strokeTo(i - 1);
                 first = i;
+            } else if (i == kCurvePointCount - 1 || TurnsGently(CurvePoints[i - 1], CurvePoints[i], CurvePoints[i + 1])) {
+                strokeTo(i);
             }
         }
         DrawTypeText(&graphics);

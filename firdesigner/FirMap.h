@@ -19,7 +19,6 @@ extern Gdiplus::PointF CurvePoints[kCurvePointCount];
 
 class CFirMap : public CStatic {
 public:
-    ~CFirMap() override;
     void InitChart();
     void DrawPlot();
     int PlotHeight() const { return m_nPlotHeight; }
@@ -39,8 +38,6 @@ private:
         std::array<std::unique_ptr<Gdiplus::Bitmap>, kHaloWidths + 1> layers;
     };
 
-    CDC& PlotSurface(CDC* pDC);
-    void FreePlotSurface();
     void DrawFrame();
     void DrawGrid(CDC* pDC);
     void DrawCurve(CDC* pDC);
@@ -54,7 +51,4 @@ private:
     int m_nPlotHeight = 0;
     int m_nPlotWidth = 0;
     std::map<int, CaptionLayers> m_mapCaptions;
-    CDC m_plotDC;  // the plot drawn off the screen, once made
-    CBitmap m_plotBitmap;
-    CBitmap* m_pOldPlotBitmap = nullptr;
 };

@@ -3,6 +3,9 @@
 
 #include "DataConver.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -60,6 +63,31 @@ TEST_F(DesignerTest, CaptionIsWrittenAcrossThePlotWithItsHalo) {
             }
         }
         EXPECT_GT(halo, 20);
+    });
+}
+
+// A design redraws the plot through the window's DC: the frame's grey labels on black
+// around it keep every pixel, and nothing green (grid, frame or curve) spills out.
+TEST_F(DesignerTest, RedesignLeavesEverythingOutsideThePlotAlone) {
+    Run([&](CQuillonDlg& dlg) {
+        const CRect plot = dlg.m_chart.PlotRect();
+        CRect client;
+        dlg.m_chart.GetClientRect(&client);
+        const auto outside = [&] {
+            std::vector<COLORREF> pixels;
+            for (int y = 0; y < client.bottom; ++y) {
+                for (int x = 0; x < client.right; ++x) {
+                    if (!plot.PtInRect(CPoint(x, y))) pixels.push_back(input::Pixel(&dlg.m_chart, x, y));
+                }
+            }
+            return pixels;
+        };
+        const std::vector<COLORREF> before = outside();
+        EXPECT_EQ(std::count_if(before.begin(), before.end(), [](COLORREF c) { return GetGValue(c) > GetRValue(c); }), 0);
+        for (UINT type : {IDC_HIGH_PASS, IDC_BAND_PASS, IDC_PASS_THROUGH}) {
+            Press(dlg, type);
+            EXPECT_EQ(outside(), before) << type;
+        }
     });
 }
 
