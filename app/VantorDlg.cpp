@@ -296,10 +296,15 @@ CPoint CVantorDlg::EditorOrigin() const {
     return CPoint(kEditorLeft, bottom + kEditorGap);
 }
 
+// A card within sight of the card area is painted here, inside the turn that made
+// it and so on the continuation's clock; left to the next repaint, the cards of a
+// whole turn would be painted at once after it, beyond the turn's budget. Cards
+// below the area's edge are painted only once scrolled into view.
 void CVantorDlg::ShowNewDevice() {
     CDevice_Dlg& card = m_pNewDevice->GetCard();
     card.Refresh();
     card.ShowWindow(SW_SHOW);
+    if (m_cardArea.IsCardInView(m_cardArea.GetCardCount() - 1)) card.PaintNow();
 }
 
 // Not selected: its editor stays hidden until its card is clicked.

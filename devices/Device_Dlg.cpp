@@ -9,6 +9,7 @@
 #include "vantor/VantorResources.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -115,6 +116,14 @@ void CDevice_Dlg::Refresh() {
         ShowPortLine();
     }
     ShowLevel();
+}
+
+void CDevice_Dlg::PaintNow() {
+    UpdateWindow();
+    for (CWnd* control : std::initializer_list<CWnd*>{&m_stPort, &m_frame, &m_slider, &m_stLocation, &m_stName, &m_stGroup,
+                                                      &m_address, &m_level, &m_btnMute, &m_btnClose, &m_btnLink}) {
+        control->UpdateWindow();
+    }
 }
 
 void CDevice_Dlg::WriteTexts() {

@@ -34,6 +34,8 @@ public:
     void Refresh();
     // The selection highlight (red frame) and the editor's selection mark.
     void MarkSelected(int selected);
+    // Paints the card and its controls now rather than in a later turn of the loop.
+    void PaintNow();
 
     void SetDevice(CDevice* device) { m_pDevice = device; }
     CDevice* GetDevice() const { return m_pDevice; }

@@ -41,6 +41,13 @@ CRect CManage_More::RectOf(const CWnd* card) const {
 
 CRect CManage_More::GetCardRect(int index) const { return RectOf(m_cards.at(static_cast<std::size_t>(index))); }
 
+bool CManage_More::IsCardInView(int index) const {
+    CRect area;
+    GetClientRect(&area);
+    CRect shown;
+    return shown.IntersectRect(area, GetCardRect(index));
+}
+
 void CManage_More::RemoveCard(int index) {
     CRect freeSlot = GetCardRect(index);
     m_cards.erase(m_cards.begin() + index);

@@ -30,6 +30,8 @@ public:
     const CRect& GetAreaRect() const { return m_rcArea; }
     int GetCardCount() const { return static_cast<int>(m_cards.size()); }
     CRect GetCardRect(int index) const;
+    // Whether any of card i lies within the area, where it is painted.
+    bool IsCardInView(int index) const;
 
 protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -121,6 +121,27 @@ TEST_F(CardAreaTest, ALongColumnScrollsByAFifthOfTheWheelDeltaAndStopsAtTheTop) 
     for (int i = 1; i < 7; ++i) EXPECT_EQ(Top(i), Top(i - 1) + Height() + 4);
 }
 
+// A card counts as in view with a single row of it inside the area, at either edge.
+TEST_F(CardAreaTest, ACardIsInViewWhileAnyRowOfItLiesInsideTheArea) {
+    AddCards(12);
+    const int areaHeight = kArea.Height();
+    int straddling = 0;
+    while (area.GetCardRect(straddling).bottom <= areaHeight) ++straddling;
+    ASSERT_LT(area.GetCardRect(straddling).top, areaHeight);
+    EXPECT_TRUE(area.IsCardInView(0));
+    EXPECT_TRUE(area.IsCardInView(straddling));
+    EXPECT_FALSE(area.IsCardInView(straddling + 1));
+    EXPECT_FALSE(area.IsCardInView(11));
+
+    // Scrolled until one row of the first card is left, then none.
+    area.SendMessage(WM_CARDAREA_SCROLL, 0, static_cast<LPARAM>(-area.GetCardRect(0).bottom + 1));
+    EXPECT_EQ(area.GetCardRect(0).bottom, 1);
+    EXPECT_TRUE(area.IsCardInView(0));
+    area.SendMessage(WM_CARDAREA_SCROLL, 0, static_cast<LPARAM>(-1));
+    EXPECT_FALSE(area.IsCardInView(0));
+    EXPECT_TRUE(area.IsCardInView(1));
+}
+
 TEST_F(CardAreaTest, CtrlAloneTurnsTheWheelSideways) {
     AddCards(7);
     struct Case {
