@@ -1,7 +1,8 @@
 // The processor manager at venue scale, measured in one run:
 //  - discovery: 1, 100 and 500 processors played by procsim on loopback; the time
 //    from the first probe until the last card exists, the memory each device adds
-//    and the longest time the window's event loop went unserved meanwhile;
+//    and, apart, the first cards' one-time cost, and the longest time the window's
+//    event loop went unserved meanwhile, its first show at start-up reported apart;
 //  - cards: the cost of creating the 500th card against the 1st, the memory of a
 //    device before and after its editor was shown, and one hand-over of 500 new
 //    processors with the longest time the event loop went unserved;
@@ -101,6 +102,12 @@ void WithMainWindow(CVantorDlg& dlg, const std::function<void()>& body) {
 
 const SerachPort::PortLister kNoSerialPorts = [](std::vector<SerialPortInfo>& list) { list.clear(); };
 
+// The window's first turn shows and paints it for the first time, before any
+// answer is taken (the first tick comes a second after the probe): a start-up cost
+// measured apart from the discovery. The memory a device adds is the growth from
+// the first turn's cards to the last card, divided by the cards in between; what
+// the first turn's cards cost beyond that is the one-time cost of the first cards
+// (the editor library's and the cards' resources, the card area's first paint).
 void Discovery(int count, Clock::duration timeout) {
     const int port = 18234;
     CProcsim procsim(ProcsimArguments(count, port));
@@ -108,18 +115,40 @@ void Discovery(int count, Clock::duration timeout) {
     CVantorDlg dlg(platform::Ipv4Endpoint{{127, 0, 0, 1}, static_cast<WORD>(port)}, kNoSerialPorts);
     WithMainWindow(dlg, [&] {
         // The window's initialisation has sent the first probe.
-        const auto start = Clock::now();
+        const auto shown = Clock::now();
+        const long initial = ResidentKb();
+        platform::ProcessPendingEvents();
+        const double firstTurn = Ms(Clock::now() - shown);
         const long before = ResidentKb();
         CHeartbeat heartbeat(1);  // every turn of the loop
-        const bool all = Pump(timeout, [&] { return dlg.Devices().GetSize() >= count; });
-        const double elapsed = Ms(Clock::now() - start);
+        int firstCards = 0;
+        long atFirstCards = before;
+        const bool all = Pump(timeout, [&] {
+            const int made = dlg.Devices().GetSize();
+            if (firstCards == 0 && made > 0) {
+                firstCards = made;
+                atFirstCards = ResidentKb();
+            }
+            return made >= count;
+        });
+        const double elapsed = Ms(Clock::now() - shown);
         const long after = ResidentKb();
         const int found = dlg.Devices().GetSize();
-        std::printf("discovery %3d processors: %d cards%s in %.0f ms; %.0f KB per device (%.2f of %g KB); "
-                    "event loop unserved at most %.1f ms (%.2f of %g ms)\n",
-                    count, found, all ? "" : " (time-out)", elapsed,
-                    found ? double(after - before) / found : 0.0, found ? double(after - before) / found / kCardBudgetKb : 0.0,
-                    kCardBudgetKb, Ms(heartbeat.LongestGap()), Ms(heartbeat.LongestGap()) / kTurnBudgetMs, kTurnBudgetMs);
+        std::printf("discovery %3d processors: %d cards%s in %.0f ms; event loop unserved at most %.1f ms (%.2f of %g ms)"
+                    " after the window's first turn (%.1f ms, %ld KB: its first show, at start-up)\n",
+                    count, found, all ? "" : " (time-out)", elapsed, Ms(heartbeat.LongestGap()),
+                    Ms(heartbeat.LongestGap()) / kTurnBudgetMs, kTurnBudgetMs, firstTurn, before - initial);
+        const int later = found - firstCards;
+        const double perDevice = later > 0 ? double(after - atFirstCards) / later : 0.0;
+        const double oneTime = double(atFirstCards - before) - firstCards * perDevice;
+        if (later > 0) {
+            std::printf("  memory: %.0f KB per device from card %d to %d (%.2f of %g KB); one-time %.0f KB with the first "
+                        "%d cards\n",
+                        perDevice, firstCards, found, perDevice / kCardBudgetKb, kCardBudgetKb, oneTime, firstCards);
+        } else {
+            std::printf("  memory: %ld KB for the first %d cards, one-time costs included\n", atFirstCards - before,
+                        firstCards);
+        }
     });
 }
 
