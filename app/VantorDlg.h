@@ -53,9 +53,11 @@ public:
     // Found devices still waiting to be made.
     std::size_t PendingFoundCount() const { return m_pendingFound.size(); }
     // The longest time one turn spends making found devices, on the layer's clock
-    // (but for a first device slower than that): with the painting of the new
-    // cards, the window goes unserved no longer than 20 ms.
-    static constexpr std::uint64_t FOUND_DEVICES_BUDGET_MS = 10;
+    // (but for a first device slower than that), the painting of the cards in sight
+    // included. A quarter of the 20 ms the window may go unserved: the turn of a
+    // network tick has read the answers first, and on a busy machine the thread
+    // loses the processor for milliseconds at a time within the turn.
+    static constexpr std::uint64_t FOUND_DEVICES_BUDGET_MS = 5;
     const CMenu& DeviceMenu() const { return m_menuDevice; }
     const CMenu& GroupMenu() const { return m_menuGroup; }
     const CMenu& GroupInputMenu() const { return m_menuGroupInput; }
