@@ -139,6 +139,7 @@ BOOL CVantorDlg::OnInitDialog() {
     CRect client;
     GetClientRect(&client);
     m_cardArea.Create(this, CRect(4, 4, 195, client.bottom - 4));
+    PrepareCardPainting();
     OpenNetwork();
     m_serialSearch.StartSearch();
     m_usbSearch.StartSearch();
@@ -155,6 +156,18 @@ void CVantorDlg::AddAboutEntry() {
     if (!systemMenu || about.empty()) return;
     systemMenu->AppendMenu(MF_SEPARATOR);
     systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
+}
+
+// The first card made and painted costs several times what the next do: its
+// template, bitmaps and fonts are loaded and its texts' glyphs drawn for the first
+// time. A card made and painted here, hidden, and destroyed again pays for that
+// at start-up, before discovery begins, rather than the turn that hands the first
+// processor over.
+void CVantorDlg::PrepareCardPainting() {
+    CDevice_Dlg card;
+    card.Create(IDD_DEVICE_CARD, &m_cardArea);
+    card.PaintNow();
+    card.DestroyWindow();
 }
 
 // Without the network, discovery over it stays off for the whole run.
@@ -247,9 +260,11 @@ bool CVantorDlg::HasRoomForFound() const {
 // At least one device per turn, then as many as fit in the budget: the next one
 // is begun only while the slowest of this turn would still fit. The rest waits for
 // a timer, so the turns take their place among the other timers and messages (a
-// posted message would come before the timers every time).
+// posted message would come before the timers every time). A network tick hands
+// its answers over after reading them, in the same turn: the reading counts
+// against the budget.
 void CVantorDlg::AddPendingFoundDevices() {
-    const std::uint64_t start = platform::ClockNow();
+    const std::uint64_t start = m_nTickBegun ? m_nTickBegun : platform::ClockNow();
     std::uint64_t slowest = 0;
     while (!m_pendingFound.empty()) {
         const std::uint64_t begun = platform::ClockNow();
@@ -452,12 +467,18 @@ void CVantorDlg::OnSysCommand(UINT id, LPARAM lParam) {
 }
 
 void CVantorDlg::OnTimer(UINT_PTR id) {
-    if (id == TIMER_NETWORK_POLL) m_udp.Poll();
+    if (id == TIMER_NETWORK_POLL) PollNetwork();
     if (id == TIMER_FOUND_DEVICES) {
         KillTimer(id);
         AddPendingFoundDevices();
     }
     CDialog::OnTimer(id);
+}
+
+void CVantorDlg::PollNetwork() {
+    m_nTickBegun = platform::ClockNow();
+    m_udp.Poll();
+    m_nTickBegun = 0;
 }
 
 // The serial worker is waited for before the USB worker is stopped.

@@ -97,6 +97,8 @@ private:
     void ShowMenuBelow(CMenu& menu, const CWnd& button);
     void DestroyDevices();
     void StopWorkers();
+    void PollNetwork();
+    void PrepareCardPainting();
 
     CButton m_btnGroup;
     CButton m_btnPresets;
@@ -107,6 +109,7 @@ private:
     MyClass m_editor;  // the window's own editor instance, bound to no device
     CDevice* m_pNewDevice = nullptr;
     std::deque<FoundDeviceRecord> m_pendingFound;  // copies, in the order found
+    std::uint64_t m_nTickBegun = 0;  // on the layer's clock, while a network tick runs; else 0
     CDevice* m_pSelected = nullptr;
     CDeviceS m_devices;
     CManage_More m_cardArea;
