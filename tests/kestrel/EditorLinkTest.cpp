@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -581,6 +582,8 @@ public:
     }
 
     // The image parameters written to it since the last call, in the order written.
+    // A request sent again (unanswered in time, the same frame with the same sequence
+    // number) counts once: it asks nothing new.
     std::vector<std::string> TakeWritten() {
         std::lock_guard lock(m_lock);
         return std::exchange(m_written, {});
@@ -589,6 +592,8 @@ public:
 private:
     void Note(const Frame& request) {
         if (request.Command != static_cast<std::uint8_t>(Command::WriteSettings) || request.Payload.size() <= 2) return;
+        if (m_lastWrite && m_lastWrite->Sequence == request.Sequence && m_lastWrite->Payload == request.Payload) return;
+        m_lastWrite = request;
         const std::size_t end = Word(request.Payload, 0) + request.Payload.size() - 2;
         for (const Setting* s = SettingAt(Word(request.Payload, 0)); s && s->Offset < end; s = SettingAt(s->Offset + s->Size)) {
             m_written.push_back(s->Path);
@@ -607,6 +612,7 @@ private:
     CFrame_Reader m_reader;
     Refuses m_refuses;
     std::vector<std::string> m_written;
+    std::optional<Frame> m_lastWrite;
 };
 
 // A played processor on a pseudo-terminal. The test can make it hold every
@@ -628,8 +634,15 @@ public:
     const char* Path() const { return ptsname(m_master); }
     // From now on every request is held this long, then answered or dropped.
     void Hold(std::chrono::milliseconds hold, bool answer = true) {
+        m_bHoldOnce = false;
         m_holdMs = static_cast<int>(hold.count());
         m_bAnswer = answer;
+    }
+    // Only the next request is held this long before it is answered.
+    void HoldNext(std::chrono::milliseconds hold) {
+        m_bAnswer = true;
+        m_holdMs = static_cast<int>(hold.count());
+        m_bHoldOnce = true;
     }
     // Counts the held requests during which `progress` did not move.
     void Watch(const std::atomic<int>* progress) { m_pProgress = progress; }
@@ -653,7 +666,8 @@ private:
     void HoldOne() {
         const std::atomic<int>* progress = m_pProgress;
         const int before = progress ? progress->load() : 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_holdMs.load()));
+        const int holdMs = m_bHoldOnce.exchange(false) ? m_holdMs.exchange(0) : m_holdMs.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
         if (!progress) return;
         ++m_nHeld;
         if (progress->load() == before) ++m_nStalled;
@@ -663,6 +677,7 @@ private:
     int m_master = -1;
     std::atomic<bool> m_bStop{false};
     std::atomic<int> m_holdMs{0};
+    std::atomic<bool> m_bHoldOnce{false};
     std::atomic<bool> m_bAnswer{true};
     std::atomic<const std::atomic<int>*> m_pProgress{nullptr};
     std::atomic<int> m_nHeld{0};
@@ -744,7 +759,8 @@ TEST_F(SerialLinkTest, RefusedValueIsShownAndTheProcessorsValueComesBack) {
 }
 
 // Switching between A and B sends the processor only what differs, and undo
-// takes it back there too.
+// takes it back there too. The processor is slow with the switch's first write,
+// so the link sends it again before the answer comes, as on a busy machine.
 TEST_F(SerialLinkTest, ABSwitchSendsOnlyTheDifference) {
     ASSERT_TRUE(m_port.IsOpen());
     MyClass& editor = LinkOverThePort();
@@ -755,6 +771,7 @@ TEST_F(SerialLinkTest, ABSwitchSendsOnlyTheDifference) {
     ASSERT_TRUE(AwaitInStep());
     m_processor.TakeWritten();
 
+    m_port.HoldNext(std::chrono::milliseconds(LinkTiming{}.TimeoutMs + 50));
     Press(Panel(), IDC_PANEL_A);
     ASSERT_TRUE(AwaitInStep());
     EXPECT_EQ(m_processor.TakeWritten(), (std::vector<std::string>{"in2.gain", "out1.mute"}));
