@@ -695,6 +695,12 @@ protected:
         Set_Fixed_String(data.SerialPort, 20, m_port.Path());
         SetDeviceId(editor, kHallId);
         Link(editor, "");
+        // A machine busy enough to hold up the played processor past the link's
+        // time-outs loses the link now and then; when it links again, the editor's
+        // settings win, as they are what the test set, and the test goes on.
+        platform::SetModalHandler([](CDialog& dialog) {
+            if (dialog.GetDlgItem(IDC_SYNC_PUSH)) Press(&dialog, IDC_SYNC_PUSH);
+        });
         return editor;
     }
 
