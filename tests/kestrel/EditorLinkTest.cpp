@@ -694,7 +694,7 @@ protected:
         data.Transport = 1;
         Set_Fixed_String(data.SerialPort, 20, m_port.Path());
         SetDeviceId(editor, kHallId);
-        Link(editor, "");
+        LinkAsAUserWould(editor);
         // A machine busy enough to hold up the played processor past the link's
         // time-outs loses the link now and then; when it links again, the editor's
         // settings win, as they are what the test set, and the test goes on.
@@ -702,6 +702,18 @@ protected:
             if (dialog.GetDlgItem(IDC_SYNC_PUSH)) Press(&dialog, IDC_SYNC_PUSH);
         });
         return editor;
+    }
+
+    // A first link that finds the processor silent ends. A machine busy enough to
+    // starve the played processor's thread past the link's time-outs does that now
+    // and then; the user then links again.
+    void LinkAsAUserWould(MyClass& editor) {
+        for (int attempt = 0; attempt < 3 && editor.Data()->Online == 0; ++attempt) {
+            ASSERT_EQ(editor.OpenConnect("", &m_link), 1);
+            ASSERT_TRUE(PumpUntil([&] { return LinkText() != "Linking…"; }));
+        }
+        ASSERT_TRUE(AwaitOnline(editor));
+        ASSERT_TRUE(PumpUntil([&] { return LinkText() == "In step"; }));
     }
 
     CPlayedProcessor m_processor{*FindMachineModel(1), [](const ProcessorSettings&, const Frame& request) {
@@ -797,28 +809,29 @@ TEST_F(SerialLinkTest, ABSwitchSendsOnlyTheDifference) {
 // request 150 ms before it answers, then drops them (each request waiting out
 // its 600 ms), while the window thread goes on taking clicks; the processor
 // notes each request during which the window thread made no progress at all,
-// as would be every one if the window waited on the link. A busy machine may
-// starve the thread now and then, so a few are allowed.
+// as would be every one if the window waited on the link. The clicks go on
+// until enough requests were held to judge by, however slow the machine; a busy
+// one may starve the thread now and then, so a few stalls are allowed.
 TEST_F(SerialLinkTest, WindowIsNeverHeldByLinkTraffic) {
     ASSERT_TRUE(m_port.IsOpen());
     MyClass& editor = LinkOverThePort();
     std::atomic<int> progress{0};
-    const auto clickFor = [&](std::chrono::milliseconds span) {
-        const auto end = std::chrono::steady_clock::now() + span;
-        for (int k = 0; std::chrono::steady_clock::now() < end; ++k) {
+    const auto clickUntilHeld = [&](int held) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int k = 0; m_port.Held() < held && std::chrono::steady_clock::now() < end; ++k) {
             Press(Strip(k % 16), IDC_STRIP_MUTE);
             platform::ProcessPendingEvents();
             ++progress;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        return m_port.Held() >= held;
     };
     m_port.Watch(&progress);
     m_port.Hold(std::chrono::milliseconds(150));
-    clickFor(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(clickUntilHeld(6));
     m_port.Hold(std::chrono::milliseconds(150), false);
-    clickFor(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(clickUntilHeld(m_port.Held() + 3));
     m_port.Watch(nullptr);
-    EXPECT_GE(m_port.Held(), 8);
     EXPECT_LE(m_port.Stalled() * 4, m_port.Held()) << m_port.Stalled() << " of " << m_port.Held() << " requests";
     EXPECT_TRUE(PumpUntil([&] { return LinkText() == "Link lost, retrying"; }));
     editor.CloseConnect();
