@@ -86,16 +86,15 @@ void EnsureWorkingFolders() {
     }
 }
 
-// The first processor left out of a full device table in this run is told of once.
-void ReportTableFull() {
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
+}  // namespace
+
+// The first processor left out of the window's full device table is told of once.
+void CVantorDlg::ReportTableFull() {
+    if (m_bTableFullReported) return;
+    m_bTableFullReported = true;
     std::fprintf(stderr, "Vantor: the device table is full (%d devices); further processors are not added\n",
                  CDeviceS::MAX_DEVICES);
 }
-
-}  // namespace
 
 CVantorDlg::CVantorDlg(CWnd* parent) : CVantorDlg(UDP_Prot::DEFAULT_DESTINATION, {}, parent) {}
 

@@ -83,6 +83,7 @@ private:
     bool IsKnownOrPending(const FoundDeviceRecord& record) const;
     bool HasRoomForFound() const;
     void AddPendingFoundDevices();
+    void ReportTableFull();
     LRESULT OnDeviceRemove(CDevice* device);
     LRESULT OnDeviceSelect(CDevice* device);
     void NewDevice();
@@ -117,4 +118,5 @@ private:
     CMenu m_menuGroup;
     CMenu m_menuGroupInput;
     HICON m_hIcon = nullptr;
+    bool m_bTableFullReported = false;
 };

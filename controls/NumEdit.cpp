@@ -40,10 +40,11 @@ std::string Fixed(double value, int decimals) {
     return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-// Decimals 1 to 3 are shown as asked; any other count shows none.
-int ShownDecimals(int decimals) { return decimals >= 1 && decimals <= 3 ? decimals : 0; }
-
 }  // namespace
+
+std::string FormatShownValue(double value, int decimals) {
+    return Fixed(value, decimals >= 1 && decimals <= 3 ? decimals : 0);
+}
 
 // ---- Value and range ----
 
@@ -107,7 +108,7 @@ std::string CNumEdit::FormatValue() const {
     case NUMTYPE_LINEAR:
     case NUMTYPE_RATIO:
         assert(m_nValue >= m_nMin && m_nValue <= m_nMax && "value outside the range");
-        return Fixed(Shown(m_nValue), ShownDecimals(m_nDecimals)) + m_strSuffix;
+        return FormatShownValue(Shown(m_nValue), m_nDecimals) + m_strSuffix;
     default:
         assert(m_nValue >= m_nMin && m_nValue <= m_nMax && "value outside the range");
         return std::to_string(m_nValue);

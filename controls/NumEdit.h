@@ -12,6 +12,10 @@
 
 class CBitmapSlider;
 
+// A value in display units as the edits show it: fixed, with 1 to 3 decimals as
+// asked and none for any other count.
+std::string FormatShownValue(double value, int decimals);
+
 class CNumEdit : public CEdit {
 public:
     enum {

@@ -86,7 +86,9 @@ void SearchUsb::SearchStep() {
             m_list.RemoveAt(i);
         }
     }
-    if (!m_list.HandOver()) return;
+    // A search told to stop hands nothing over: its step was cut short, and the
+    // window it would post to may be going away.
+    if (m_bStop || !m_list.HandOver()) return;
     SearchEnabled = false;
     if (!(m_pTarget && m_pTarget->PostMessage(WM_SEARCH_RESULT, TransportUsb, 0))) {
         SearchEnabled = true; // nobody to hand the records to: search on

@@ -3,6 +3,7 @@
 #include "Channel_Names.h"
 #include "Editor_Text.h"
 #include "Kestrel_Resources.h"
+#include "NumEdit.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ void CMatrix_Wnd::ShowPoint(int output, int input) {
     on->SetCheck(m_settings.Raw(OnSetting(output, input).Path.c_str()) ? BST_CHECKED : BST_UNCHECKED);
     const Setting& gain = GainSetting(output, input);
     SetDlgItemText(static_cast<int>(Cell(IDC_MATRIX_GAIN_FIRST, output, input)),
-                   ValueText(gain, m_settings.Space(SettingSpace::Image)));
+                   FormatShownValue(ReadNumber(gain, m_settings.Space(SettingSpace::Image)), gain.Row->Decimals));
 }
 
 int CMatrix_Wnd::PointOf(UINT id, UINT first) {

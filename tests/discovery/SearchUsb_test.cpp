@@ -338,6 +338,8 @@ TEST_F(SearchUsbTest, StopSearchReturnsAtOnceMidStep) {
     ASSERT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(platform::ClockNow(), now);
     EXPECT_EQ(second.Probes, 0) << "no bridge is probed after the stop";
+    platform::ProcessPendingEvents();
+    EXPECT_TRUE(sink.Lists.empty()) << "a stopped search hands nothing over";
 }
 
 }  // namespace

@@ -244,6 +244,10 @@ TEST_F(MatrixTest, GainsAreTypedAndSteppedAndFollowUndo) {
     InMatrix([&](CDialog& dialog) {
         const UINT box = Cell(IDC_MATRIX_GAIN_FIRST, 3, 1);
         CWnd* edit = dialog.GetDlgItem(static_cast<int>(box));
+        shown.push_back(dialog.GetDlgItemText(static_cast<int>(box)));  // as the channel boxes show 0 dB
+        Type(&dialog, box, "-6");
+        platform::input::Key(edit, VK_RETURN);
+        shown.push_back(dialog.GetDlgItemText(static_cast<int>(box)));
         Type(&dialog, box, "-7.5");
         platform::input::Key(edit, VK_RETURN);
         EXPECT_EQ(Changed(start, Settings()), std::vector<std::string>{"out4.mix.in2.gain"});
@@ -258,7 +262,7 @@ TEST_F(MatrixTest, GainsAreTypedAndSteppedAndFollowUndo) {
         CtrlKey(edit, 'Z');
         shown.push_back(dialog.GetDlgItemText(static_cast<int>(box)));
     });
-    EXPECT_EQ(shown, (std::vector<std::string>{"-8.4", "-8.4", "-7.4"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"0.0", "-6.0", "-8.4", "-8.4", "-7.4"}));
     EXPECT_EQ(Value("out4.mix.in2.gain"), -74);
     EXPECT_EQ(Changed(start, Settings()), std::vector<std::string>{"out4.mix.in2.gain"});
 }

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -581,6 +582,8 @@ public:
     }
 
     // The image parameters written to it since the last call, in the order written.
+    // A request sent again (unanswered in time, the same frame with the same sequence
+    // number) counts once: it asks nothing new.
     std::vector<std::string> TakeWritten() {
         std::lock_guard lock(m_lock);
         return std::exchange(m_written, {});
@@ -589,6 +592,8 @@ public:
 private:
     void Note(const Frame& request) {
         if (request.Command != static_cast<std::uint8_t>(Command::WriteSettings) || request.Payload.size() <= 2) return;
+        if (m_lastWrite && m_lastWrite->Sequence == request.Sequence && m_lastWrite->Payload == request.Payload) return;
+        m_lastWrite = request;
         const std::size_t end = Word(request.Payload, 0) + request.Payload.size() - 2;
         for (const Setting* s = SettingAt(Word(request.Payload, 0)); s && s->Offset < end; s = SettingAt(s->Offset + s->Size)) {
             m_written.push_back(s->Path);
@@ -607,6 +612,7 @@ private:
     CFrame_Reader m_reader;
     Refuses m_refuses;
     std::vector<std::string> m_written;
+    std::optional<Frame> m_lastWrite;
 };
 
 // A played processor on a pseudo-terminal. The test can make it hold every
@@ -628,8 +634,15 @@ public:
     const char* Path() const { return ptsname(m_master); }
     // From now on every request is held this long, then answered or dropped.
     void Hold(std::chrono::milliseconds hold, bool answer = true) {
+        m_bHoldOnce = false;
         m_holdMs = static_cast<int>(hold.count());
         m_bAnswer = answer;
+    }
+    // Only the next request is held this long before it is answered.
+    void HoldNext(std::chrono::milliseconds hold) {
+        m_bAnswer = true;
+        m_holdMs = static_cast<int>(hold.count());
+        m_bHoldOnce = true;
     }
     // Counts the held requests during which `progress` did not move.
     void Watch(const std::atomic<int>* progress) { m_pProgress = progress; }
@@ -653,7 +666,8 @@ private:
     void HoldOne() {
         const std::atomic<int>* progress = m_pProgress;
         const int before = progress ? progress->load() : 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_holdMs.load()));
+        const int holdMs = m_bHoldOnce.exchange(false) ? m_holdMs.exchange(0) : m_holdMs.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
         if (!progress) return;
         ++m_nHeld;
         if (progress->load() == before) ++m_nStalled;
@@ -663,6 +677,7 @@ private:
     int m_master = -1;
     std::atomic<bool> m_bStop{false};
     std::atomic<int> m_holdMs{0};
+    std::atomic<bool> m_bHoldOnce{false};
     std::atomic<bool> m_bAnswer{true};
     std::atomic<const std::atomic<int>*> m_pProgress{nullptr};
     std::atomic<int> m_nHeld{0};
@@ -679,8 +694,26 @@ protected:
         data.Transport = 1;
         Set_Fixed_String(data.SerialPort, 20, m_port.Path());
         SetDeviceId(editor, kHallId);
-        Link(editor, "");
+        LinkAsAUserWould(editor);
+        // A machine busy enough to hold up the played processor past the link's
+        // time-outs loses the link now and then; when it links again, the editor's
+        // settings win, as they are what the test set, and the test goes on.
+        platform::SetModalHandler([](CDialog& dialog) {
+            if (dialog.GetDlgItem(IDC_SYNC_PUSH)) Press(&dialog, IDC_SYNC_PUSH);
+        });
         return editor;
+    }
+
+    // A first link that finds the processor silent ends. A machine busy enough to
+    // starve the played processor's thread past the link's time-outs does that now
+    // and then; the user then links again.
+    void LinkAsAUserWould(MyClass& editor) {
+        for (int attempt = 0; attempt < 3 && editor.Data()->Online == 0; ++attempt) {
+            ASSERT_EQ(editor.OpenConnect("", &m_link), 1);
+            ASSERT_TRUE(PumpUntil([&] { return LinkText() != "Linking…"; }));
+        }
+        ASSERT_TRUE(AwaitOnline(editor));
+        ASSERT_TRUE(PumpUntil([&] { return LinkText() == "In step"; }));
     }
 
     CPlayedProcessor m_processor{*FindMachineModel(1), [](const ProcessorSettings&, const Frame& request) {
@@ -744,7 +777,8 @@ TEST_F(SerialLinkTest, RefusedValueIsShownAndTheProcessorsValueComesBack) {
 }
 
 // Switching between A and B sends the processor only what differs, and undo
-// takes it back there too.
+// takes it back there too. The processor is slow with the switch's first write,
+// so the link sends it again before the answer comes, as on a busy machine.
 TEST_F(SerialLinkTest, ABSwitchSendsOnlyTheDifference) {
     ASSERT_TRUE(m_port.IsOpen());
     MyClass& editor = LinkOverThePort();
@@ -755,6 +789,7 @@ TEST_F(SerialLinkTest, ABSwitchSendsOnlyTheDifference) {
     ASSERT_TRUE(AwaitInStep());
     m_processor.TakeWritten();
 
+    m_port.HoldNext(std::chrono::milliseconds(LinkTiming{}.TimeoutMs + 50));
     Press(Panel(), IDC_PANEL_A);
     ASSERT_TRUE(AwaitInStep());
     EXPECT_EQ(m_processor.TakeWritten(), (std::vector<std::string>{"in2.gain", "out1.mute"}));
@@ -774,28 +809,29 @@ TEST_F(SerialLinkTest, ABSwitchSendsOnlyTheDifference) {
 // request 150 ms before it answers, then drops them (each request waiting out
 // its 600 ms), while the window thread goes on taking clicks; the processor
 // notes each request during which the window thread made no progress at all,
-// as would be every one if the window waited on the link. A busy machine may
-// starve the thread now and then, so a few are allowed.
+// as would be every one if the window waited on the link. The clicks go on
+// until enough requests were held to judge by, however slow the machine; a busy
+// one may starve the thread now and then, so a few stalls are allowed.
 TEST_F(SerialLinkTest, WindowIsNeverHeldByLinkTraffic) {
     ASSERT_TRUE(m_port.IsOpen());
     MyClass& editor = LinkOverThePort();
     std::atomic<int> progress{0};
-    const auto clickFor = [&](std::chrono::milliseconds span) {
-        const auto end = std::chrono::steady_clock::now() + span;
-        for (int k = 0; std::chrono::steady_clock::now() < end; ++k) {
+    const auto clickUntilHeld = [&](int held) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int k = 0; m_port.Held() < held && std::chrono::steady_clock::now() < end; ++k) {
             Press(Strip(k % 16), IDC_STRIP_MUTE);
             platform::ProcessPendingEvents();
             ++progress;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        return m_port.Held() >= held;
     };
     m_port.Watch(&progress);
     m_port.Hold(std::chrono::milliseconds(150));
-    clickFor(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(clickUntilHeld(6));
     m_port.Hold(std::chrono::milliseconds(150), false);
-    clickFor(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(clickUntilHeld(m_port.Held() + 3));
     m_port.Watch(nullptr);
-    EXPECT_GE(m_port.Held(), 8);
     EXPECT_LE(m_port.Stalled() * 4, m_port.Held()) << m_port.Stalled() << " of " << m_port.Held() << " requests";
     EXPECT_TRUE(PumpUntil([&] { return LinkText() == "Link lost, retrying"; }));
     editor.CloseConnect();

@@ -2,10 +2,17 @@
 // its curve as one stroked polyline and its caption straight from the glyph outlines
 // (commit ae5bbdd, read as ReadChart reads). The pictures are kept in chart/ as
 // gzip-compressed runs of equal colours.
+//
+// The caption's glyph outlines come hinted from the font engine, whose face is shared
+// by every size and glyph the process has drawn that font with: after other text of
+// that face (a message box, the about box) they may lie a few hundredths of a pixel
+// off. Within the caption the pixels may then differ a little, but the ink stays: a
+// shift moves it, a layer missing or drawn twice adds or takes away thousands.
 #include "DesignerFixture.h"
 
 #include "platform/WindowDC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -58,6 +65,25 @@ bool NearJoin(int x, int y) {
     return false;
 }
 
+// The caption's box in a picture, 2 px wider on each side: the pixels its halo tints
+// bluer than the grid, the curve or the background ever are.
+CRect CaptionBox(const Picture& picture) {
+    CRect box(picture.width, picture.height, 0, 0);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (GetBValue(picture.At(x, y)) <= GetRValue(picture.At(x, y))) continue;
+            box = CRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                        std::max<int>(box.bottom, y + 1));
+        }
+    }
+    box.InflateRect(2, 2);
+    return box;
+}
+
+// A sixteenth of a pixel's shift moves a pixel by at most a sixteenth of the caption's grey.
+constexpr int kCaptionPixelDistance = 155 / 16;
+constexpr int kCaptionInkDifference = 400;
+
 int ChannelDistance(COLORREF a, COLORREF b) {
     return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
                      std::abs(GetBValue(a) - GetBValue(b))});
@@ -81,12 +107,23 @@ TEST_F(DesignerTest, ChartPixelsAreTodaysExceptAtTheCurvesJoins) {
             ASSERT_EQ(now.width, before.width);
             ASSERT_EQ(now.height, before.height);
             ASSERT_EQ(now.pixels.size(), before.pixels.size());
-            int changedAway = 0, worstAway = 0;
+            const CRect caption = CaptionBox(before);
+            ASSERT_FALSE(caption.IsRectEmpty());
+            int changedAway = 0, worstAway = 0, worstInCaption = 0;
+            int inkDifference[3] = {};  // red, green, blue, summed over the caption
             for (int y = 0; y < now.height; ++y) {
                 for (int x = 0; x < now.width; ++x) {
-                    const int distance = ChannelDistance(now.At(x, y), before.At(x, y));
+                    const COLORREF a = now.At(x, y), b = before.At(x, y);
+                    const int distance = ChannelDistance(a, b);
                     if (distance == 0) continue;
                     if (NearJoin(x, y)) continue;
+                    if (caption.PtInRect(CPoint(x, y))) {
+                        worstInCaption = std::max(worstInCaption, distance);
+                        inkDifference[0] += GetRValue(a) - GetRValue(b);
+                        inkDifference[1] += GetGValue(a) - GetGValue(b);
+                        inkDifference[2] += GetBValue(a) - GetBValue(b);
+                        continue;
+                    }
                     ++changedAway;
                     worstAway = std::max(worstAway, distance);
                 }
@@ -95,6 +132,8 @@ TEST_F(DesignerTest, ChartPixelsAreTodaysExceptAtTheCurvesJoins) {
             // or two of an edge may round its smoothing the other way.
             EXPECT_LE(changedAway, 4);
             EXPECT_LE(worstAway, 1);
+            EXPECT_LE(worstInCaption, kCaptionPixelDistance);
+            for (const int ink : inkDifference) EXPECT_LE(std::abs(ink), kCaptionInkDifference);
         });
     }
 }
