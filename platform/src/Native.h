@@ -67,6 +67,9 @@ HWND CreateNative(CWnd* wnd, WindowKind kind, const std::string& text, DWORD sty
                   const CRect& rect, HWND parent, UINT id);
 void DestroyNative(HWND hWnd);
 bool IsValid(HWND hWnd);
+// The generation hWnd was made in while it lives, else 0: a handle and generation
+// name one window even after its address is reused.
+std::uint64_t GenerationOf(HWND hWnd);
 WindowKind KindFromClassName(const char* className);
 
 // Runs a message through the pre-translation walk, then to its window. Used for

@@ -40,9 +40,11 @@ void DeliveredTo(const void* event) {
 
 class MessageEvent : public QEvent {
 public:
-    MessageEvent(const MSG& m, std::uint64_t serial) : QEvent(kMessageEvent), msg(m), timerSerial(serial) {}
+    MessageEvent(const MSG& m, std::uint64_t serial, std::uint64_t generation)
+        : QEvent(kMessageEvent), msg(m), timerSerial(serial), windowGeneration(generation) {}
     MSG msg;
     std::uint64_t timerSerial;
+    std::uint64_t windowGeneration;
 };
 
 class Dispatcher : public QObject {
@@ -52,7 +54,8 @@ public:
         if (e->type() != kMessageEvent) return QObject::event(e);
         auto* me = static_cast<MessageEvent*>(e);
         if (me->timerSerial && !TimerDelivered(me->msg.hwnd, me->timerSerial)) return true;
-        if (IsValid(me->msg.hwnd)) DispatchQueued(me->msg);
+        // A window made since at the address of the one posted to is another window.
+        if (GenerationOf(me->msg.hwnd) == me->windowGeneration) DispatchQueued(me->msg);
         return true;
     }
 };
@@ -73,7 +76,9 @@ void DeleteDispatcher() {
 }
 
 void PostToQueue(const MSG& msg, std::uint64_t timerSerial) {
-    auto* event = new MessageEvent(msg, timerSerial);
+    const std::uint64_t generation = GenerationOf(msg.hwnd);
+    if (!generation) return;  // gone already
+    auto* event = new MessageEvent(msg, timerSerial, generation);
     PostedFrom(event);
     QCoreApplication::postEvent(g_dispatcher, event);
 }

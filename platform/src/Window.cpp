@@ -15,19 +15,22 @@
 #include <cassert>
 #include <cstring>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace platform::detail {
 namespace {
 
+// Each live window with the generation it was made in: a handle's address may be
+// reused by a later window, its generation never is.
 std::mutex g_registryLock;
-std::unordered_set<HWND> g_registry;
+std::unordered_map<HWND, std::uint64_t> g_registry;
+std::uint64_t g_lastGeneration = 0;
 HWND g_focus = nullptr;
 HWND g_capture = nullptr;
 
 void Register(HWND h) {
     std::lock_guard lock(g_registryLock);
-    g_registry.insert(h);
+    g_registry[h] = ++g_lastGeneration;
 }
 
 void Unregister(HWND h) {
@@ -157,6 +160,12 @@ bool IsValid(HWND h) {
     if (!h) return false;
     std::lock_guard lock(g_registryLock);
     return g_registry.count(h) != 0;
+}
+
+std::uint64_t GenerationOf(HWND h) {
+    std::lock_guard lock(g_registryLock);
+    const auto found = g_registry.find(h);
+    return found == g_registry.end() ? 0 : found->second;
 }
 
 QImage BlankSurface(HWND h, QSize logical) {

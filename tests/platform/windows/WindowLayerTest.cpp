@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <thread>
 
 using namespace platform;
@@ -53,14 +54,21 @@ TEST_F(WindowLayer, PostFromWorkerThreadReachesUiThread) {
     EXPECT_EQ(child.Messages(WM_USER + 9), std::vector<UINT>{3});
 }
 
+// Dropped, also when a later window is made at the destroyed one's address (the
+// allocator hands freed memory out again at once, but under AddressSanitizer).
 TEST_F(WindowLayer, MessageToDestroyedWindowIsDropped) {
     auto* doomed = new RecorderWnd;
     doomed->Create("VQ", "", WS_CHILD, CRect(0, 0, 5, 5), &top, 9);
     doomed->PostMessage(WM_USER + 1);
     HWND stale = doomed->m_hWnd;
     delete doomed;
+    std::vector<std::unique_ptr<RecorderWnd>> later;
+    while (later.size() < 20 && (later.empty() || later.back()->m_hWnd != stale)) {
+        later.push_back(std::make_unique<RecorderWnd>());
+        later.back()->Create("VQ", "", WS_CHILD, CRect(0, 0, 5, 5), &top, 10);
+    }
     ProcessPendingEvents();  // must not touch the freed object
-    EXPECT_EQ(CWnd::FromHandle(stale), nullptr);
+    for (const auto& wnd : later) EXPECT_EQ(wnd->Count(WM_USER + 1), 0);
 }
 
 TEST_F(WindowLayer, PreTranslationWalksFromTargetToTopAndCanConsume) {
