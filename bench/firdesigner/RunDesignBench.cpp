@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kWarmUpCycles = 3;
+
 void BM_RunDesign(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const auto folder = std::filesystem::temp_directory_path() / "quillon-bench";
@@ -27,6 +29,9 @@ void BM_RunDesign(benchmark::State& state) {
     {
         CQuillonDlg dlg;
         dlg.Create(IDD_QUILLON_DIALOG);
+        // A few cycles first, as the open window has run before the user's next change: the
+        // window's fresh images take their memory on the first draws.
+        for (int i = 0; i < kWarmUpCycles; ++i) dlg.RunDesign();
         for (auto _ : state) dlg.RunDesign();
         dlg.DestroyWindow();
     }
