@@ -65,6 +65,16 @@ double CpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The longest time the event loop went unserved, against the budget, and how much of
+// it the window thread spent working (the rest it waited for a processor).
+std::string Unserved(const CHeartbeat& heartbeat) {
+    const double gap = Ms(heartbeat.LongestGap());
+    char text[160];
+    std::snprintf(text, sizeof text, "event loop unserved at most %.1f ms (%.2f of %g ms; %.1f ms of it working)", gap,
+                  gap / kTurnBudgetMs, kTurnBudgetMs, Ms(heartbeat.LongestGapCpu()));
+    return text;
+}
+
 // Runs the window's queued work until done() or the time-out; false on time-out.
 bool Pump(Clock::duration timeout, const std::function<bool()>& done) {
     const auto end = Clock::now() + timeout;
@@ -134,10 +144,10 @@ void Discovery(int count, Clock::duration timeout) {
         const double elapsed = Ms(Clock::now() - shown);
         const long after = ResidentKb();
         const int found = dlg.Devices().GetSize();
-        std::printf("discovery %3d processors: %d cards%s in %.0f ms; event loop unserved at most %.1f ms (%.2f of %g ms)"
-                    " after the window's first turn (%.1f ms, %ld KB: its first show, at start-up)\n",
-                    count, found, all ? "" : " (time-out)", elapsed, Ms(heartbeat.LongestGap()),
-                    Ms(heartbeat.LongestGap()) / kTurnBudgetMs, kTurnBudgetMs, firstTurn, before - initial);
+        std::printf("discovery %3d processors: %d cards%s in %.0f ms; %s after the window's first turn (%.1f ms, %ld KB: "
+                    "its first show, at start-up)\n",
+                    count, found, all ? "" : " (time-out)", elapsed, Unserved(heartbeat).c_str(), firstTurn,
+                    before - initial);
         const int later = found - firstCards;
         const double perDevice = later > 0 ? double(after - atFirstCards) / later : 0.0;
         const double oneTime = double(atFirstCards - before) - firstCards * perDevice;
@@ -223,9 +233,8 @@ void HandOver(int count) {
         dlg.AddFoundDevices(list);
         Pump(10min, [&] { return dlg.Devices().GetSize() >= count; });
         const double elapsed = Ms(Clock::now() - start);
-        std::printf("hand-over of %d processors: last card after %.0f ms; event loop unserved at most %.1f ms "
-                    "(%.2f of %g ms)\n",
-                    count, elapsed, Ms(heartbeat.LongestGap()), Ms(heartbeat.LongestGap()) / kTurnBudgetMs, kTurnBudgetMs);
+        std::printf("hand-over of %d processors: last card after %.0f ms; %s\n", count, elapsed,
+                    Unserved(heartbeat).c_str());
     });
 }
 
