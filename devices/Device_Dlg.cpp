@@ -9,7 +9,6 @@
 #include "vantor/VantorResources.h"
 
 #include <cstdio>
-#include <initializer_list>
 
 namespace {
 
@@ -118,13 +117,7 @@ void CDevice_Dlg::Refresh() {
     ShowLevel();
 }
 
-void CDevice_Dlg::PaintNow() {
-    UpdateWindow();
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_stPort, &m_frame, &m_slider, &m_stLocation, &m_stName, &m_stGroup,
-                                                      &m_address, &m_level, &m_btnMute, &m_btnClose, &m_btnLink}) {
-        control->UpdateWindow();
-    }
-}
+void CDevice_Dlg::PaintNow() { RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
 void CDevice_Dlg::WriteTexts() {
     const DeviceInfoBlock info = ReadInfoBlock(*m_pData);

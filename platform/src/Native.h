@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,8 @@ namespace platform::detail {
 HWND CreateNative(CWnd* wnd, WindowKind kind, const std::string& text, DWORD style, DWORD exStyle,
                   const CRect& rect, HWND parent, UINT id);
 void DestroyNative(HWND hWnd);
+// hWnd and all its descendants, each before its children.
+std::vector<HWND> WindowTree(HWND hWnd);
 bool IsValid(HWND hWnd);
 // The generation hWnd was made in while it lives, else 0: a handle and generation
 // name one window even after its address is reused.

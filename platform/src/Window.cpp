@@ -91,6 +91,12 @@ WindowKind KindFromClassName(const char* className) {
     return WindowKind::Generic;
 }
 
+std::vector<HWND> WindowTree(HWND h) {
+    std::vector<HWND> all;
+    Collect(h, all);
+    return all;
+}
+
 HWND CreateNative(CWnd* wnd, WindowKind kind, const std::string& text, DWORD style, DWORD exStyle,
                   const CRect& rect, HWND parent, UINT id) {
     platform::InitApplication();

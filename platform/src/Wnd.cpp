@@ -444,8 +444,19 @@ void CWnd::UpdateWindow() {
 
 BOOL CWnd::RedrawWindow(const CRect* rect, void*, UINT flags) {
     if (!IsValid(m_hWnd)) return FALSE;
-    if (flags & RDW_INVALIDATE) InvalidateRect(rect, (flags & RDW_ERASE) != 0);
-    if (flags & RDW_UPDATENOW) UpdateWindow();
+    const bool erase = (flags & RDW_ERASE) != 0;
+    // With RDW_ALLCHILDREN the children are invalidated whole, and painted too.
+    const std::vector<HWND> children = flags & RDW_ALLCHILDREN ? WindowTree(m_hWnd) : std::vector<HWND>{};
+    if (flags & RDW_INVALIDATE) {
+        InvalidateRect(rect, erase);
+        for (std::size_t i = 1; i < children.size(); ++i) {
+            if (IsValid(children[i]) && children[i]->wnd) children[i]->wnd->Invalidate(erase);
+        }
+    }
+    if (flags & RDW_UPDATENOW) {
+        UpdateWindow();
+        for (std::size_t i = 1; i < children.size(); ++i) PaintIfInvalid(children[i]);
+    }
     return TRUE;
 }
 

@@ -180,6 +180,7 @@ constexpr UINT SWP_HIDEWINDOW = 0x80;
 // RedrawWindow.
 constexpr UINT RDW_INVALIDATE = 0x1;
 constexpr UINT RDW_ERASE = 0x4;
+constexpr UINT RDW_ALLCHILDREN = 0x80;
 constexpr UINT RDW_UPDATENOW = 0x100;
 
 // System commands.

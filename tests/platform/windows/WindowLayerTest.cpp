@@ -36,6 +36,20 @@ protected:
     RecorderWnd child;
 };
 
+// An update paints the window's own pending paint; with RDW_ALLCHILDREN its
+// children's too, at once.
+TEST_F(WindowLayer, RedrawWithAllChildrenPaintsTheChildrenNow) {
+    ProcessPendingEvents();
+    child.log.clear();
+    child.Invalidate();
+    top.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW);
+    EXPECT_EQ(child.Count(WM_PAINT), 0);
+    top.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(child.Count(WM_PAINT), 1);
+    top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(child.Count(WM_PAINT), 2);
+}
+
 TEST_F(WindowLayer, PostedMessageArrivesLaterAndSentMessageAtOnce) {
     child.PostMessage(WM_USER + 5, 11, 22);
     EXPECT_EQ(child.Count(WM_USER + 5), 0);
