@@ -29,6 +29,9 @@ void BM_RunDesign(benchmark::State& state) {
     {
         CQuillonDlg dlg;
         dlg.Create(IDD_QUILLON_DIALOG);
+        // Shown, as the user has it: a hidden window's pixel ratio is looked up by screen
+        // position at every draw.
+        dlg.ShowWindow(SW_SHOW);
         // A few cycles first, as the open window has run before the user's next change: the
         // window's fresh images take their memory on the first draws.
         for (int i = 0; i < kWarmUpCycles; ++i) dlg.RunDesign();

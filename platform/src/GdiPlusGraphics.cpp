@@ -1,5 +1,6 @@
 // GDI+ paths and drawing on a DC's target with QPainter.
 #include "GdiState.h"
+#include "OutlineFill.h"
 #include "platform/GdiPlus.h"
 
 #include <QFontMetricsF>
@@ -121,12 +122,25 @@ private:
     QPainter m_bitmap;
 };
 
+// An anti-aliased fill in one opaque colour, by the layer's own rasteriser where it can
+// (the same pixels as Qt's, without its cost for tall outlines); false where only Qt can.
+bool FillOwn(const GraphicsState& g, const QPainterPath& path, const QBrush& brush, QPointF offset) {
+    if (!IsSmooth(g.smoothing) || brush.style() != Qt::SolidPattern) return false;
+    if (g.dc && IsMonoTarget(*g.dc)) return false;
+    QImage* image = g.dc ? WritableTarget(*g.dc) : g.image;
+    if (!image || image->isNull()) return false;
+    QRect clip = g.dc ? DeviceClipBounds(*g.dc) : image->rect();
+    if (g.clip) clip &= *g.clip;
+    return FillOutline(*image, clip, path, offset, brush.color().rgba());
+}
+
 // Fills the path (world units) through the DC's origin and the translation. Pixel
 // centres lie on whole numbers: half a pixel further, or, without anti-aliasing, a hair
 // less, so that edges on whole numbers take the pixel right or below them.
 Status PaintPath(const GraphicsState& g, const QPainterPath& path, const QBrush& brush) {
     if (const Status status = Running(); status != Ok) return status;
     if (!g.dc && !g.image) return InvalidParameter;
+    if (FillOwn(g, path, brush, DeviceTranslation(g) + QPointF(0.5, 0.5))) return Ok;
     GraphicsPainter painter(g);
     if (!painter.IsActive()) return WrongState;
     QPainter& p = painter.Painter();
