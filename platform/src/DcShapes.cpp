@@ -8,6 +8,7 @@
 #include <array>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace platform::detail {
 namespace {
@@ -136,6 +137,39 @@ QPen StrokePen(const PenObject& pen, QRgb color) {
 // Pixel (x, y) is the square from (x, y) to (x + 1, y + 1): strokes run through centres.
 QPointF Centre(QPoint p) { return QPointF(p) + QPointF(0.5, 0.5); }
 
+// The pixels, in the order drawn, as rectangles: pixels that follow each other along a
+// row or a column make one.
+std::vector<QRect> PixelRuns(const QPolygon& pixels) {
+    std::vector<QRect> runs;
+    for (const QPoint pixel : pixels) {
+        if (!runs.empty()) {
+            QRect& run = runs.back();
+            const bool inRow = run.height() == 1 && pixel.y() == run.y() &&
+                               (pixel.x() == run.right() + 1 || pixel.x() == run.left() - 1);
+            const bool inColumn = run.width() == 1 && pixel.x() == run.x() &&
+                                  (pixel.y() == run.bottom() + 1 || pixel.y() == run.top() - 1);
+            if (inRow || inColumn) {
+                run |= QRect(pixel, QSize(1, 1));
+                continue;
+            }
+        }
+        runs.emplace_back(pixel, QSize(1, 1));
+    }
+    return runs;
+}
+
+// One-pixel points in the painter's composition: straight stretches as filled
+// rectangles, which Qt fills many times faster than it draws their points one by one.
+void DrawPixels(QPainter& p, const QPolygon& pixels, QRgb color) {
+    const std::vector<QRect> runs = PixelRuns(pixels);
+    if (runs.size() * 4 > static_cast<std::size_t>(pixels.size())) {
+        p.setPen(QPen(QColor(color), 1));
+        p.drawPoints(pixels);
+        return;
+    }
+    for (const QRect& run : runs) p.fillRect(run, QColor(color));
+}
+
 // Draws the open path through the points with the DC's pen.
 void StrokePath(DcState& dc, std::span<const QPoint> points) {
     const PenObject& pen = *dc.attr.pen;
@@ -153,12 +187,8 @@ void StrokePath(DcState& dc, std::span<const QPoint> points) {
     PixelLine line;
     line.pattern = DashPattern(pen.style);
     for (size_t i = 1; i < points.size(); ++i) line.AddSegment(points[i - 1], points[i]);
-    p.setPen(QPen(QColor(color), 1));
-    p.drawPoints(line.on);
-    if (dc.attr.bkMode == OPAQUE && !line.off.isEmpty()) {
-        p.setPen(QPen(QColor(TargetColor(dc, dc.attr.bkColor)), 1));
-        p.drawPoints(line.off);
-    }
+    DrawPixels(p, line.on, color);
+    if (dc.attr.bkMode == OPAQUE && !line.off.isEmpty()) DrawPixels(p, line.off, TargetColor(dc, dc.attr.bkColor));
 }
 
 QPoint ToQPoint(CPoint p) { return {p.x, p.y}; }

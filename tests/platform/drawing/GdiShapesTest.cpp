@@ -73,13 +73,17 @@ TEST(GdiLines, BinaryRasterOperationsCombinePenAndScreen) {
         {R2_NOP, screen},
     };
     for (const Case& c : cases) {
-        Canvas canvas(4, 1, screen);
-        CPen p(PS_SOLID, 1, pen);
-        canvas.dc.SelectObject(&p);
-        EXPECT_EQ(canvas.dc.SetROP2(c.rop), R2_COPYPEN);
-        canvas.dc.MoveTo(0, 0);
-        canvas.dc.LineTo(3, 0);
-        EXPECT_EQ(canvas.At(1, 0), c.expected) << "rop " << c.rop;
+        for (const int length : {3, 11}) {  // a short line, and one long enough to be filled as a stretch
+            Canvas canvas(length + 1, 1, screen);
+            CPen p(PS_SOLID, 1, pen);
+            canvas.dc.SelectObject(&p);
+            EXPECT_EQ(canvas.dc.SetROP2(c.rop), R2_COPYPEN);
+            canvas.dc.MoveTo(0, 0);
+            canvas.dc.LineTo(length, 0);
+            EXPECT_EQ(canvas.At(1, 0), c.expected) << "rop " << c.rop << ", length " << length;
+            EXPECT_EQ(canvas.At(length - 1, 0), c.expected) << "rop " << c.rop << ", length " << length;
+            EXPECT_EQ(canvas.At(length, 0), screen) << "rop " << c.rop << ", length " << length;
+        }
     }
 }
 
