@@ -60,6 +60,7 @@ constexpr float kCurveBand = 3.0f;
 
 void CFirMap::InitChart() {
     m_mapCaptions.clear();  // placed by the plot's size
+    m_bmpFace.DeleteObject();
     GetClientRect(&m_rcClient);
     m_rcPlot = m_rcClient;
     m_rcPlot.DeflateRect(kLeftMargin, kTopMargin, kRightMargin, kBottomMargin);
@@ -73,6 +74,7 @@ void CFirMap::InitChart() {
 
 void CFirMap::OnPaint() {
     CPaintDC dc(this);
+    m_bmpFace.DeleteObject();
     DrawFrame();
     DrawPlot();
 }
@@ -119,6 +121,27 @@ void CFirMap::DrawFrame() {
 void CFirMap::DrawPlot() {
     CDC* pDC = GetDC();
     pDC->IntersectClipRect(m_rcPlot);
+    CopyFace(pDC);
+    DrawCurve(pDC);
+    ReleaseDC(pDC);
+}
+
+// The plot without its curve is the same at every design: it is drawn once, after each
+// paint of the window (which may have moved to a screen of another pixel density), and
+// copied in at each redraw, which costs less than erasing and ruling the plot anew.
+void CFirMap::CopyFace(CDC* pDC) {
+    CDC face;
+    face.CreateCompatibleDC(pDC);
+    const bool made = m_bmpFace.GetSafeHandle() != nullptr;
+    if (!made) m_bmpFace.CreateCompatibleBitmap(pDC, m_rcPlot.Width(), m_rcPlot.Height());
+    CBitmap* oldBitmap = face.SelectObject(&m_bmpFace);
+    face.SetViewportOrg(-m_rcPlot.left, -m_rcPlot.top);
+    if (!made) DrawFace(&face);
+    pDC->BitBlt(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height(), &face, m_rcPlot.left, m_rcPlot.top, SRCCOPY);
+    face.SelectObject(oldBitmap);
+}
+
+void CFirMap::DrawFace(CDC* pDC) {
     CBrush brush;
     brush.CreateSolidBrush(RGB(0, 0, 0));
     CPen framePen;
@@ -127,13 +150,8 @@ void CFirMap::DrawPlot() {
     CBrush* oldBrush = pDC->SelectObject(&brush);
     pDC->Rectangle(m_rcPlot);
     DrawGrid(pDC);
-    DrawCurve(pDC);
-
     pDC->SelectObject(oldPen);
     pDC->SelectObject(oldBrush);
-    framePen.DeleteObject();
-    brush.DeleteObject();
-    ReleaseDC(pDC);
 }
 
 // One-pixel lines as thin fills: the same pixels as a one-pixel pen, without drawing

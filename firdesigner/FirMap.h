@@ -39,6 +39,8 @@ private:
     };
 
     void DrawFrame();
+    void CopyFace(CDC* pDC);
+    void DrawFace(CDC* pDC);
     void DrawGrid(CDC* pDC);
     void DrawCurve(CDC* pDC);
     void DrawTypeText(Gdiplus::Graphics* graphics);
@@ -51,4 +53,5 @@ private:
     int m_nPlotHeight = 0;
     int m_nPlotWidth = 0;
     std::map<int, CaptionLayers> m_mapCaptions;
+    CBitmap m_bmpFace;  // the plot without the curve; none until the next redraw
 };

@@ -69,6 +69,14 @@ QImage SourcePixels(const DcState& src, const DcState& dst, const QRect& from, Q
     return pixels;
 }
 
+// The source image itself, where its pixels need no scaling or conversion and it is not
+// the target (whose pixels the transfer changes as it reads them); null otherwise.
+const QImage* DirectSource(const DcState& src, const DcState& dst, const QRect& from, const QRect& destPixels) {
+    const QImage* image = TargetImage(src);
+    if (IsMonoTarget(src) || IsMonoTarget(dst) || image == TargetImage(dst)) return nullptr;
+    return ImagePixels(*image, from).size() == destPixels.size() ? image : nullptr;
+}
+
 QRgb PatternColor(const DcState& dc) {
     const BrushObject& brush = *dc.attr.brush;
     return brush.hollow ? kBlack : TargetColor(dc, brush.color);
@@ -100,10 +108,17 @@ BOOL Blit(DcState& dst, const CRect& to, CDC* srcDC, const CRect& from, DWORD ro
     const QImage* target = TargetImage(dst);
     if (!target) return TRUE;
     const QRect destPixels = ImagePixels(*target, dest);
-    std::optional<QImage> source;
+    std::optional<QImage> converted;
+    const QImage* source = nullptr;
+    QPoint sourceOrigin = destPixels.topLeft();
     if (UsesSource(code)) {
         const QRect origin = DeviceRect(*src, from);
-        source = SourcePixels(*src, dst, origin, destPixels.size());
+        if ((source = DirectSource(*src, dst, origin, destPixels))) {
+            sourceOrigin -= ImagePixels(*source, origin).topLeft();
+        } else {
+            converted = SourcePixels(*src, dst, origin, destPixels.size());
+            source = &*converted;
+        }
         // Without stretching, pixels from outside the source are left alone.
         if (origin.size() == dest.size()) {
             const QRect inside(QPoint(), LogicalSize(*TargetImage(*src)));
@@ -111,8 +126,7 @@ BOOL Blit(DcState& dst, const CRect& to, CDC* srcDC, const CRect& from, DWORD ro
         }
     }
     if (area.isEmpty()) return TRUE;
-    Combine(*WritableTarget(dst), ImagePixels(*target, area), source ? &*source : nullptr, destPixels.topLeft(),
-            PatternColor(dst), code);
+    Combine(*WritableTarget(dst), ImagePixels(*target, area), source, sourceOrigin, PatternColor(dst), code);
     return TRUE;
 }
 

@@ -183,12 +183,15 @@ TEST(GdiBlit, StretchBltScalesToTheTargetSize) {
 TEST(GdiBlit, OriginsClipAndSourceBounds) {
     Canvas source(4, 4, kRed);
     source.dc.SetWindowOrg(10, 10);
+    source.dc.SetPixel(11, 12, kGreen);
     Canvas target(10, 10);
     target.dc.SetWindowOrg(-2, -2);
     // Six by six asked for, but the source has only four by four.
     target.dc.BitBlt(0, 0, 6, 6, &source.dc, 10, 10, SRCCOPY);
     target.dc.SetWindowOrg(0, 0);
     EXPECT_EQ(target.InkBounds(kWhite), CRect(2, 2, 6, 6));
+    EXPECT_EQ(target.At(3, 4), kGreen);
+    EXPECT_EQ(target.At(4, 3), kRed);
 
     Canvas clipped(10, 10);
     clipped.dc.IntersectClipRect(0, 0, 3, 3);
