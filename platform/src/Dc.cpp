@@ -72,8 +72,11 @@ QRect DeviceRect(const DcState& dc, const CRect& logical) {
 
 QRect DeviceClipBounds(const DcState& dc) {
     const QImage* image = TargetImage(dc);
-    if (!image) return {};
-    const QRect all(QPoint(), LogicalSize(*image));
+    return image ? DeviceClipBounds(dc, *image) : QRect();
+}
+
+QRect DeviceClipBounds(const DcState& dc, const QImage& target) {
+    const QRect all(QPoint(), LogicalSize(target));
     return dc.attr.clip ? all & *dc.attr.clip : all;
 }
 

@@ -129,7 +129,7 @@ bool FillOwn(const GraphicsState& g, const QPainterPath& path, const QBrush& bru
     if (g.dc && IsMonoTarget(*g.dc)) return false;
     QImage* image = g.dc ? WritableTarget(*g.dc) : g.image;
     if (!image || image->isNull()) return false;
-    QRect clip = g.dc ? DeviceClipBounds(*g.dc) : image->rect();
+    QRect clip = g.dc ? DeviceClipBounds(*g.dc, *image) : image->rect();
     if (g.clip) clip &= *g.clip;
     return FillOutline(*image, clip, path, offset, brush.color().rgba());
 }

@@ -131,6 +131,8 @@ QPoint DeviceOffset(const DcState& dc);  // logical + offset = device
 QRect DeviceRect(const DcState& dc, const CRect& logical);
 // The drawable device area: the target's bounds within the clip.
 QRect DeviceClipBounds(const DcState& dc);
+// The same, for the DC's target image already at hand.
+QRect DeviceClipBounds(const DcState& dc, const QImage& target);
 // The device pixel ratio that bitmaps compatible with the DC take.
 qreal DcRatio(const DcState& dc);
 qreal ScreenRatio();  // the primary screen's

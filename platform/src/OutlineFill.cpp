@@ -51,6 +51,14 @@ struct Pixels {
     }
 };
 
+// What a band's cells take, kept from fill to fill so that a curve of many small outlines
+// allocates nothing.
+struct BandCells {
+    std::vector<std::int32_t> cover;
+    std::vector<Pos> area;
+    std::vector<std::pair<int, int>> reached;  // per row: the first and last column
+};
+
 // The signed areas and heights the outline's edges sweep in each pixel of a band of rows
 // across the outline's width, and the columns each row's edges reach. Pixels left of the
 // clip keep their heights in one column just left of it: what lies right of them depends
@@ -58,10 +66,13 @@ struct Pixels {
 class CoverageBand {
 public:
     // Columns first..end-1 (first may be the clip's left - 1), rows top..bottom-1.
-    CoverageBand(int first, int end, int top, int bottom, int clipLeft, bool oddEven)
+    CoverageBand(BandCells& cells, int first, int end, int top, int bottom, int clipLeft, bool oddEven)
         : m_first(first), m_end(end), m_top(top), m_bottom(bottom), m_clipLeft(clipLeft), m_oddEven(oddEven),
-          m_cover(static_cast<std::size_t>(end - first) * (bottom - top)), m_area(m_cover.size()),
-          m_reached(bottom - top, {end, first - 1}) {}
+          m_cover(cells.cover), m_area(cells.area), m_reached(cells.reached) {
+        m_cover.assign(static_cast<std::size_t>(end - first) * (bottom - top), 0);
+        m_area.assign(m_cover.size(), 0);
+        m_reached.assign(bottom - top, {end, first - 1});
+    }
 
     void Edge(Pos x1, Pos y1, Pos x2, Pos y2);
     void Sweep(const Pixels& pixels) const;
@@ -72,9 +83,9 @@ private:
 
     int m_first, m_end, m_top, m_bottom, m_clipLeft;
     bool m_oddEven;
-    std::vector<std::int32_t> m_cover;
-    std::vector<Pos> m_area;
-    std::vector<std::pair<int, int>> m_reached;  // per row: the first and last column
+    std::vector<std::int32_t>& m_cover;
+    std::vector<Pos>& m_area;
+    std::vector<std::pair<int, int>>& m_reached;
 };
 
 void CoverageBand::Add(Pos x, Pos y, Pos cover, Pos area) {
@@ -165,36 +176,34 @@ void CoverageBand::Sweep(const Pixels& pixels) const {
     }
 }
 
-bool CanFill(const QImage& image, const QPainterPath& outline, QPointF offset, QRgb color) {
+bool CanFillInto(const QImage& image, QRgb color) {
     if (qAlpha(color) != 255 || image.devicePixelRatio() != 1 || !image.isDetached()) return false;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) return false;
-    for (int i = 0; i < outline.elementCount(); ++i) {
-        const QPainterPath::Element& e = outline.elementAt(i);
-        if (e.isCurveTo() || std::abs(e.x + offset.x()) > kCoordinateLimit || std::abs(e.y + offset.y()) > kCoordinateLimit) return false;
-    }
-    return true;
+    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
 }
 
-// The outline's corners on the grid; a subpath begins at each point in `starts`.
+// The outline's corners on the grid; a subpath begins at each point marked in `starts`.
 struct GridOutline {
     std::vector<Pos> x, y;
-    std::vector<bool> starts;
+    std::vector<char> starts;
     QRect bounds;  // pixels
 };
 
-GridOutline OnGrid(const QPainterPath& outline, QPointF offset) {
-    GridOutline grid;
+// False for what only Qt draws: curves, corners too far out.
+bool OnGrid(const QPainterPath& outline, QPointF offset, GridOutline& grid) {
+    grid.x.clear(), grid.y.clear(), grid.starts.clear();
     Pos left = 0, top = 0, right = 0, bottom = 0;
     for (int i = 0; i < outline.elementCount(); ++i) {
         const QPainterPath::Element& e = outline.elementAt(i);
-        const Pos x = ToGrid(e.x + offset.x()), y = ToGrid(e.y + offset.y());
+        const qreal ex = e.x + offset.x(), ey = e.y + offset.y();
+        if (e.isCurveTo() || std::abs(ex) > kCoordinateLimit || std::abs(ey) > kCoordinateLimit) return false;
+        const Pos x = ToGrid(ex), y = ToGrid(ey);
         if (i == 0) left = right = x, top = bottom = y;
         left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
         grid.x.push_back(x), grid.y.push_back(y), grid.starts.push_back(e.isMoveTo());
     }
     const auto pixel = [](Pos v) { return static_cast<int>(v >> kFractionBits); };
     grid.bounds = QRect(QPoint(pixel(left), pixel(top)), QPoint(pixel(right), pixel(bottom)));
-    return grid;
+    return true;
 }
 
 // Every subpath closed, as Qt closes them.
@@ -211,12 +220,18 @@ void AddEdges(CoverageBand& band, const GridOutline& grid) {
 // Rows are taken a band at a time, so that a large outline needs few cells at once.
 constexpr int kBandCells = 1 << 14;
 
+struct Scratch {
+    GridOutline grid;
+    BandCells cells;
+};
+
 }  // namespace
 
 bool FillOutline(QImage& image, const QRect& clip, const QPainterPath& outline, QPointF offset, QRgb color) {
-    if (!CanFill(image, outline, offset, color)) return false;
-    if (outline.isEmpty()) return true;
-    const GridOutline grid = OnGrid(outline, offset);
+    thread_local Scratch scratch;
+    GridOutline& grid = scratch.grid;
+    if (!CanFillInto(image, color) || !OnGrid(outline, offset, grid)) return false;
+    if (grid.x.empty()) return true;
     const QRect within = clip & image.rect();
     // Rows the outline reaches; columns from its left (or just left of the clip) to the clip's right.
     const QRect reach = within & QRect(QPoint(within.left(), grid.bounds.top()), QPoint(within.right(), grid.bounds.bottom()));
@@ -226,7 +241,7 @@ bool FillOutline(QImage& image, const QRect& clip, const QPainterPath& outline, 
     const int bandRows = std::max(1, kBandCells / (end - first));
     const Pixels pixels{reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, color};
     for (int top = reach.top(); top <= reach.bottom(); top += bandRows) {
-        CoverageBand band(first, end, top, std::min(top + bandRows, reach.bottom() + 1), within.left(),
+        CoverageBand band(scratch.cells, first, end, top, std::min(top + bandRows, reach.bottom() + 1), within.left(),
                           outline.fillRule() == Qt::OddEvenFill);
         AddEdges(band, grid);
         band.Sweep(pixels);
