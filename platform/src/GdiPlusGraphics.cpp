@@ -1,6 +1,7 @@
 // GDI+ paths and drawing on a DC's target with QPainter.
 #include "GdiState.h"
 #include "OutlineFill.h"
+#include "PolylineStroke.h"
 #include "platform/GdiPlus.h"
 
 #include <QFontMetricsF>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace Gdiplus {
 
@@ -52,6 +54,8 @@ QFont PathFont(const FontFamily& family, INT style, int pixelSize) {
 
 QColor ToQColor(const Color& color) { return QColor::fromRgba(color.GetValue()); }
 
+constexpr qreal kMiterLimit = 10;  // times the pen's width
+
 // The area a pen covers along the shape: flat caps, the pen's join, at least a pixel wide.
 QPainterPath Outline(const Pen& pen, const QPainterPath& shape) {
     const LineJoin join = pen.GetLineJoin();
@@ -61,7 +65,7 @@ QPainterPath Outline(const Pen& pen, const QPainterPath& shape) {
     stroker.setJoinStyle(join == LineJoinRound   ? Qt::RoundJoin
                          : join == LineJoinBevel ? Qt::BevelJoin
                                                  : Qt::MiterJoin);
-    stroker.setMiterLimit(10);
+    stroker.setMiterLimit(kMiterLimit);
     return stroker.createStroke(shape);
 }
 
@@ -122,16 +126,47 @@ private:
     QPainter m_bitmap;
 };
 
-// An anti-aliased fill in one opaque colour, by the layer's own rasteriser where it can
-// (the same pixels as Qt's, without its cost for tall outlines); false where only Qt can.
-bool FillOwn(const GraphicsState& g, const QPainterPath& path, const QBrush& brush, QPointF offset) {
-    if (!IsSmooth(g.smoothing) || brush.style() != Qt::SolidPattern) return false;
-    if (g.dc && IsMonoTarget(*g.dc)) return false;
+// Where the layer's own rasteriser draws an anti-aliased shape in one opaque colour (the
+// same pixels as Qt's, without its cost for tall outlines): the target image and the
+// clip, in its pixels; none where only Qt can draw.
+struct OwnTarget {
+    QImage* image;
+    QRect clip;
+};
+
+std::optional<OwnTarget> OwnFillTarget(const GraphicsState& g) {
+    if (!IsSmooth(g.smoothing) || (g.dc && IsMonoTarget(*g.dc))) return std::nullopt;
     QImage* image = g.dc ? WritableTarget(*g.dc) : g.image;
-    if (!image || image->isNull()) return false;
+    if (!image || image->isNull()) return std::nullopt;
     QRect clip = g.dc ? DeviceClipBounds(*g.dc, *image) : image->rect();
     if (g.clip) clip &= *g.clip;
-    return FillOutline(*image, clip, path, offset, brush.color().rgba());
+    return OwnTarget{image, clip};
+}
+
+// Pixel centres lie on whole numbers: anti-aliased shapes are drawn half a pixel further.
+QPointF SmoothOffset(const GraphicsState& g) { return DeviceTranslation(g) + QPointF(0.5, 0.5); }
+
+bool FillOwn(const GraphicsState& g, const QPainterPath& path, const QBrush& brush) {
+    if (brush.style() != Qt::SolidPattern) return false;
+    const auto target = OwnFillTarget(g);
+    return target && FillOutline(*target->image, target->clip, path, SmoothOffset(g), brush.color().rgba());
+}
+
+// A polyline stroked and filled by the layer itself, without paths in between; false
+// where Qt must draw it.
+bool StrokeOwn(const GraphicsState& g, const Pen& pen, const PointF* points, INT count) {
+    if (Running() != Ok || pen.GetLineJoin() == LineJoinRound) return false;
+    const auto target = OwnFillTarget(g);
+    if (!target) return false;
+    thread_local std::vector<QPointF> line;
+    thread_local PolygonOutline outline;
+    line.clear();
+    for (INT i = 0; i < count; ++i) line.emplace_back(points[i].X, points[i].Y);
+    outline.Clear();
+    StrokePolyline(line, std::max(pen.GetWidth(), 1.0f), pen.GetLineJoin() != LineJoinBevel, kMiterLimit, outline);
+    Color color;
+    pen.GetColor(&color);
+    return FillOutline(*target->image, target->clip, outline, SmoothOffset(g), color.GetValue());
 }
 
 // Fills the path (world units) through the DC's origin and the translation. Pixel
@@ -140,7 +175,7 @@ bool FillOwn(const GraphicsState& g, const QPainterPath& path, const QBrush& bru
 Status PaintPath(const GraphicsState& g, const QPainterPath& path, const QBrush& brush) {
     if (const Status status = Running(); status != Ok) return status;
     if (!g.dc && !g.image) return InvalidParameter;
-    if (FillOwn(g, path, brush, DeviceTranslation(g) + QPointF(0.5, 0.5))) return Ok;
+    if (FillOwn(g, path, brush)) return Ok;
     GraphicsPainter painter(g);
     if (!painter.IsActive()) return WrongState;
     QPainter& p = painter.Painter();
@@ -334,6 +369,7 @@ Status Graphics::DrawLine(const Pen* pen, const PointF& from, const PointF& to) 
 
 Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
     if (!points || count < 2) return BadArgument();
+    if (pen && StrokeOwn(*m_state, *pen, points, count)) return Ok;
     QPainterPath line(QPointF(points[0].X, points[0].Y));
     for (INT i = 1; i < count; ++i) line.lineTo(points[i].X, points[i].Y);
     return Stroke(*m_state, pen, line);

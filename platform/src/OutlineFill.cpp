@@ -188,21 +188,38 @@ struct GridOutline {
     QRect bounds;  // pixels
 };
 
+// Adds a corner; false for one too far out for Qt to take as it is, or not a number.
+bool AddCorner(GridOutline& grid, qreal x, qreal y, bool starts) {
+    if (!(std::abs(x) <= kCoordinateLimit && std::abs(y) <= kCoordinateLimit)) return false;
+    grid.x.push_back(ToGrid(x)), grid.y.push_back(ToGrid(y)), grid.starts.push_back(starts);
+    return true;
+}
+
+void FindBounds(GridOutline& grid) {
+    const auto [left, right] = std::minmax_element(grid.x.begin(), grid.x.end());
+    const auto [top, bottom] = std::minmax_element(grid.y.begin(), grid.y.end());
+    const auto pixel = [](Pos v) { return static_cast<int>(v >> kFractionBits); };
+    grid.bounds = QRect(QPoint(pixel(*left), pixel(*top)), QPoint(pixel(*right), pixel(*bottom)));
+}
+
 // False for what only Qt draws: curves, corners too far out.
 bool OnGrid(const QPainterPath& outline, QPointF offset, GridOutline& grid) {
     grid.x.clear(), grid.y.clear(), grid.starts.clear();
-    Pos left = 0, top = 0, right = 0, bottom = 0;
     for (int i = 0; i < outline.elementCount(); ++i) {
         const QPainterPath::Element& e = outline.elementAt(i);
-        const qreal ex = e.x + offset.x(), ey = e.y + offset.y();
-        if (e.isCurveTo() || std::abs(ex) > kCoordinateLimit || std::abs(ey) > kCoordinateLimit) return false;
-        const Pos x = ToGrid(ex), y = ToGrid(ey);
-        if (i == 0) left = right = x, top = bottom = y;
-        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-        grid.x.push_back(x), grid.y.push_back(y), grid.starts.push_back(e.isMoveTo());
+        if (e.isCurveTo() || !AddCorner(grid, e.x + offset.x(), e.y + offset.y(), e.isMoveTo())) return false;
     }
-    const auto pixel = [](Pos v) { return static_cast<int>(v >> kFractionBits); };
-    grid.bounds = QRect(QPoint(pixel(left), pixel(top)), QPoint(pixel(right), pixel(bottom)));
+    if (!grid.x.empty()) FindBounds(grid);
+    return true;
+}
+
+bool OnGrid(const PolygonOutline& outline, QPointF offset, GridOutline& grid) {
+    grid.x.clear(), grid.y.clear(), grid.starts.clear();
+    for (std::size_t i = 0; i < outline.points.size(); ++i) {
+        const QPointF p = outline.points[i] + offset;
+        if (!AddCorner(grid, p.x(), p.y(), outline.starts[i])) return false;
+    }
+    if (!grid.x.empty()) FindBounds(grid);
     return true;
 }
 
@@ -225,27 +242,42 @@ struct Scratch {
     BandCells cells;
 };
 
-}  // namespace
-
-bool FillOutline(QImage& image, const QRect& clip, const QPainterPath& outline, QPointF offset, QRgb color) {
+Scratch& TheScratch() {
     thread_local Scratch scratch;
-    GridOutline& grid = scratch.grid;
-    if (!CanFillInto(image, color) || !OnGrid(outline, offset, grid)) return false;
-    if (grid.x.empty()) return true;
+    return scratch;
+}
+
+void FillGrid(QImage& image, const QRect& clip, Scratch& scratch, bool oddEven, QRgb color) {
+    const GridOutline& grid = scratch.grid;
+    if (grid.x.empty()) return;
     const QRect within = clip & image.rect();
     // Rows the outline reaches; columns from its left (or just left of the clip) to the clip's right.
     const QRect reach = within & QRect(QPoint(within.left(), grid.bounds.top()), QPoint(within.right(), grid.bounds.bottom()));
-    if (reach.isEmpty() || grid.bounds.left() > within.right()) return true;
+    if (reach.isEmpty() || grid.bounds.left() > within.right()) return;
     const int first = std::max(grid.bounds.left(), within.left() - 1);
     const int end = std::min(grid.bounds.right(), within.right()) + 1;
     const int bandRows = std::max(1, kBandCells / (end - first));
     const Pixels pixels{reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, color};
     for (int top = reach.top(); top <= reach.bottom(); top += bandRows) {
-        CoverageBand band(scratch.cells, first, end, top, std::min(top + bandRows, reach.bottom() + 1), within.left(),
-                          outline.fillRule() == Qt::OddEvenFill);
+        CoverageBand band(scratch.cells, first, end, top, std::min(top + bandRows, reach.bottom() + 1), within.left(), oddEven);
         AddEdges(band, grid);
         band.Sweep(pixels);
     }
+}
+
+}  // namespace
+
+bool FillOutline(QImage& image, const QRect& clip, const QPainterPath& outline, QPointF offset, QRgb color) {
+    Scratch& scratch = TheScratch();
+    if (!CanFillInto(image, color) || !OnGrid(outline, offset, scratch.grid)) return false;
+    FillGrid(image, clip, scratch, outline.fillRule() == Qt::OddEvenFill, color);
+    return true;
+}
+
+bool FillOutline(QImage& image, const QRect& clip, const PolygonOutline& outline, QPointF offset, QRgb color) {
+    Scratch& scratch = TheScratch();
+    if (!CanFillInto(image, color) || !OnGrid(outline, offset, scratch.grid)) return false;
+    FillGrid(image, clip, scratch, false, color);
     return true;
 }
 
