@@ -14,6 +14,22 @@
 namespace platform::detail {
 namespace {
 
+// Whether `previous` turns from `cut` by more than a right angle, counter-clockwise with
+// y upwards, as QLineF::angleTo measures it. The signs of the turn's cosine and sine
+// tell at once, but for a turn within a hair of none or of a right angle, where they and
+// Qt's angles could round apart: that one Qt measures.
+bool TurnsPastRightAngle(const QLineF& cut, const QLineF& previous) {
+    const qreal cosine = cut.dx() * previous.dx() + cut.dy() * previous.dy();
+    const qreal sine = cut.dy() * previous.dx() - cut.dx() * previous.dy();
+    const qreal hair = 1e-9 * cut.length() * previous.length();
+    if (!cut.isNull() && !previous.isNull()) {
+        if (cosine > hair && sine > hair) return false;
+        if (cosine < -hair || sine < -hair) return true;
+    }
+    const qreal angle = cut.angleTo(previous);
+    return angle > 90 && !qFuzzyCompare(angle, qreal(90));
+}
+
 class PolylineStroker {
 public:
     PolylineStroker(qreal width, bool mitred, qreal miterLimit, PolygonOutline& out)
@@ -57,12 +73,7 @@ void PolylineStroker::Join(QPointF focal, const QLineF& next, bool flat) {
     QPointF crossing;
     const QLineF::IntersectionType meeting = previous.intersects(next, &crossing);
     // On the inside of the corner, the outline goes by the corner point itself.
-    const auto inside = [&] {
-        if (meeting == QLineF::BoundedIntersection) return true;
-        const qreal angle = QLineF(previous.p2(), next.p1()).angleTo(previous);
-        return angle > 90 && !qFuzzyCompare(angle, qreal(90));
-    };
-    if (inside()) {
+    if (meeting == QLineF::BoundedIntersection || TurnsPastRightAngle(QLineF(previous.p2(), next.p1()), previous)) {
         LineTo(focal);
     } else if (!flat && (meeting == QLineF::NoIntersection || QLineF(m_back1, crossing).length() > m_mitre)) {
         // Too long a mitre: cut at the limit.
